@@ -1,0 +1,34 @@
+#include "document_scan.h"
+
+#include <cctype>
+#include <cstring>
+
+std::string_view normalizeToken(char* token) {
+  std::size_t length = std::strlen(token);
+  if (length == 0) return std::string_view(token, 0);
+  token[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(token[0])));
+  const char last = token[length - 1];
+  if (last == '.' || last == ',' || last == '?' || last == '!') {
+    length -= 1;
+  } else if (last == 's' && length >= 2 && token[length - 2] == '\'') {
+    length -= 2;
+  }
+  return std::string_view(token, length);
+}
+
+void scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
+                  LineBuffer& lineBuffer, std::int64_t& misspelledCount, Console& console) {
+  // The space is the only separator, so a line end stays inside the token it joins. A
+  // document that ends in a space, or is empty, ends with one empty token.
+  while (!document.atEnd()) {
+    const ReadResult result = document.read(lineBuffer, ' ');
+    const std::string_view token = normalizeToken(lineBuffer.data());
+    if (!dictionary.search(token)) {
+      misspelled.insert(token);
+      console.write(token);
+      console.write("  is misspelled.\n");
+      ++misspelledCount;
+    }
+    if (result == ReadResult::kOverflow) document.skipPast(' ');
+  }
+}

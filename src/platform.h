@@ -1,0 +1,47 @@
+// The few things the program needs from the operating system: raw input handles, the
+// terminal test, and the console's "clear the screen" and "press a key" steps.
+// Everything that differs between POSIX and Windows lives behind this header.
+#ifndef SPELLCHECK_PLATFORM_H_
+#define SPELLCHECK_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// The handle of standard input.
+constexpr int StandardInput = 0;
+
+// Opens `path` for reading bytes as they are. Returns a handle, or -1 when the file is
+// missing, unreadable or a directory.
+int openForReading(const std::string& path);
+void closeInput(int handle);
+
+// Reads up to `capacity` bytes, waiting for at least one. Returns the count, 0 at the end
+// of the input, or -1 on a read error. An interrupted read is retried.
+long readInput(int handle, char* out, std::size_t capacity);
+
+// Whether the input handle, or the output stream, is a terminal.
+bool isTerminal(int handle);
+bool isTerminal(std::FILE* stream);
+
+// Puts standard input in byte mode, where the platform has another one (Windows), so the
+// program's own reader sees every byte.
+void prepareStandardInput();
+
+// Clears the console. On Windows, runs the command interpreter's "cls" and waits; on
+// POSIX, writes the terminal's clear sequence when `screen` is a terminal, else nothing.
+// Flushes `screen` first.
+void clearScreen(std::FILE* screen);
+
+// Waits for a key. On Windows, runs the command interpreter's "pause" and waits. On
+// POSIX, when `keyboard` is a terminal: shows "Press any key to continue . . . ", reads
+// one key without echo or line editing, restores the terminal (also if an interrupt or
+// termination signal ends the program meanwhile) and ends the line; when it is not a
+// terminal, shows and reads nothing. Flushes `screen` first.
+void pauseForKey(int keyboard, std::FILE* screen);
+
+}  // namespace platform
+
+#endif  // SPELLCHECK_PLATFORM_H_

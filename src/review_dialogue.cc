@@ -1,0 +1,38 @@
+#include "review_dialogue.h"
+
+#include <cctype>
+
+#include "dictionary_file.h"
+
+bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer) {
+  console.readLine(lineBuffer);
+  answer.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lineBuffer[0]))));
+  return answer == "Y";
+}
+
+void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+                      LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord) {
+  console.write(
+      "Do you wish to examin the misspelled word and choose which ones should be added to the "
+      "dictionary? ");
+  while (askYes(console, lineBuffer, answer)) {
+    console.clearScreen();
+    misspelled.print(console.screen());
+    console.wrote();
+    console.write("Enter the word you wish to add from the above list: ");
+    console.readLine(lineBuffer);
+    chosenWord.assign(lineBuffer.data());
+
+    if (!misspelled.search(chosenWord)) {
+      console.write("\nERROR: word entered was not found\n\a");
+      console.pauseForKey();
+    } else if (!appendWord(dictionaryPath, chosenWord)) {
+      // The word stays listed, so the user can see it was not kept and try again.
+      console.write("\nERROR: word could not be added to the dictionary\n\a");
+      console.pauseForKey();
+    } else {
+      misspelled.remove(chosenWord);
+    }
+    console.write("Would you like to add anymore words? ");
+  }
+}

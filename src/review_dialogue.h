@@ -1,0 +1,23 @@
+// The review after the report: the user picks reported words one at a time, and each
+// picked word leaves the list and is appended to the word list file.
+#ifndef SPELLCHECK_REVIEW_DIALOGUE_H_
+#define SPELLCHECK_REVIEW_DIALOGUE_H_
+
+#include <string>
+
+#include "bounded_reader.h"
+#include "console.h"
+#include "wordtree/word_tree.h"
+
+// Reads a reply line and sets `answer` to its first byte upper-cased. Returns true when
+// that is "Y". At the end of the keyboard input the reply is an empty line: no.
+bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer);
+
+// Asks whether to review and, while the user says yes, clears the screen, lists
+// `misspelled`, reads a word into `chosenWord` and moves it from `misspelled` to the
+// word list file at `dictionaryPath`. A word that is not listed, or that cannot be
+// written to the file, stays listed and is answered with an error and a key wait.
+void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+                      LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord);
+
+#endif  // SPELLCHECK_REVIEW_DIALOGUE_H_

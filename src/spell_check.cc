@@ -1,0 +1,45 @@
+#include "spell_check.h"
+
+#include <optional>
+
+#include "dictionary_file.h"
+#include "document_scan.h"
+#include "review_dialogue.h"
+
+namespace {
+
+std::string pathIn(const std::string& folder, const char* name) {
+  return folder.empty() ? std::string(name) : folder + "/" + name;
+}
+
+}  // namespace
+
+int runSpellCheck(RunState& state, Console& console, const std::string& folder) {
+  const std::string dictionaryPath = pathIn(folder, DictionaryFileName);
+  if (!loadDictionary(dictionaryPath, state.dictionary, state.lineBuffer)) {
+    console.write("ERROR: Unable to open file\n");
+  }
+
+  {
+    std::optional<BoundedReader> document = BoundedReader::open(pathIn(folder, DocumentFileName));
+    if (!document) {
+      console.write("Could not open the file!!\n");
+      console.flush();
+      return 1;
+    }
+    scanDocument(*document, state.dictionary, state.misspelled, state.lineBuffer,
+                 state.misspelledCount, console);
+  }  // The document is closed here.
+
+  console.write("Amount of misspelled words in doc: ");
+  console.write(std::to_string(state.misspelledCount));
+  console.write("\n");
+
+  reviewMisspelled(state.misspelled, dictionaryPath, console, state.lineBuffer, state.answer,
+                   state.chosenWord);
+
+  console.write("\nExiting program\n");
+  console.pauseForKey();
+  console.flush();
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "wordtree/word_lookup.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ULL;
+  h ^= h >> 32;
+  return h;
+}
+
+}  // namespace
+
+std::uint64_t hashWord(std::string_view word) {
+  const char* bytes = word.data();
+  std::size_t left = word.size();
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ left;
+  while (left >= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes, 8);
+    h = mix(h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+    bytes += 8;
+    left -= 8;
+  }
+  std::uint64_t tail = 0;
+  if (left > 0) std::memcpy(&tail, bytes, left);
+  return mix(mix(h ^ tail) + 0x94d049bb133111ebULL);
+}
+
+std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].node != nullptr &&
+         !(slots_[i].hash == hash && slots_[i].node->word == word)) {
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+TreeNode* WordLookup::find(std::string_view word) const {
+  if (used_ == 0) return nullptr;
+  return slots_[probe(word, hashWord(word))].node;
+}
+
+void WordLookup::reserveOneMore() {
+  if ((used_ + 1) * 4 <= slots_.size() * 3) return;
+  std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (slot.node != nullptr) place(slot.node, slot.hash);
+  }
+}
+
+void WordLookup::place(TreeNode* node, std::uint64_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].node != nullptr) i = (i + 1) & mask;
+  slots_[i] = Slot{node, hash};
+}
+
+void WordLookup::add(TreeNode* node) {
+  place(node, hashWord(node->word));
+  ++used_;
+}
+
+void WordLookup::erase(std::string_view word) {
+  // Backward-shift deletion: pull later entries of the probe run into the hole, so every
+  // remaining entry stays reachable from its home slot without tombstones.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = probe(word, hashWord(word));
+  slots_[hole] = Slot{};
+  --used_;
+  for (std::size_t i = (hole + 1) & mask; slots_[i].node != nullptr; i = (i + 1) & mask) {
+    const std::size_t home = slots_[i].hash & mask;
+    // The entry may move into the hole only if its home is not cyclically in (hole, i].
+    const bool homeAfterHole = ((i - home) & mask) < ((i - hole) & mask);
+    if (homeAfterHole) continue;
+    slots_[hole] = slots_[i];
+    slots_[i] = Slot{};
+    hole = i;
+  }
+}
