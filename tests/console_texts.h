@@ -1,0 +1,28 @@
+// The program's own console texts, as the end-to-end tests expect them.
+#ifndef SPELLCHECK_TESTS_CONSOLE_TEXTS_H_
+#define SPELLCHECK_TESTS_CONSOLE_TEXTS_H_
+
+#include <string>
+
+namespace texts {
+
+inline const std::string kQuestion =
+    "Do you wish to examin the misspelled word and choose which ones should be added to the "
+    "dictionary? ";
+inline const std::string kWordPrompt = "Enter the word you wish to add from the above list: ";
+inline const std::string kAgain = "Would you like to add anymore words? ";
+inline const std::string kNotFound = "\nERROR: word entered was not found\n\a";
+inline const std::string kNotAdded = "\nERROR: word could not be added to the dictionary\n\a";
+inline const std::string kFarewell = "\nExiting program\n";
+inline const std::string kNoDictionary = "ERROR: Unable to open file\n";
+inline const std::string kNoDocument = "Could not open the file!!\n";
+inline const std::string kEmptyListing = "< -NO MISPELLED WORDS- >\n";
+
+inline std::string misspelled(const std::string& token) { return token + "  is misspelled.\n"; }
+inline std::string count(long long n) {
+  return "Amount of misspelled words in doc: " + std::to_string(n) + "\n";
+}
+
+}  // namespace texts
+
+#endif  // SPELLCHECK_TESTS_CONSOLE_TEXTS_H_

@@ -1,0 +1,198 @@
+// Runs the built program in a fresh folder with the few bytes that show each case, its
+// standard input piped, and checks every byte it writes and leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console_texts.h"
+#include "program_runner.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace texts;
+
+// Stands for a folder where a file is expected.
+const std::string kFolder = "<folder>";
+
+struct RunCase {
+  const char* name;
+  std::optional<std::string> dict;  // Dict.txt's bytes; nullopt: no such file.
+  std::optional<std::string> doc;   // Input.doc's bytes; nullopt: no such file.
+  std::string input;                // Standard input, closed after these bytes.
+  std::string wantOut;
+  int wantStatus;
+  std::optional<std::string> wantDict;  // Dict.txt afterwards; nullopt: still missing.
+};
+
+void place(const TempDir& dir, const std::string& name, const std::optional<std::string>& bytes) {
+  if (!bytes) return;
+  if (*bytes == kFolder) {
+    std::filesystem::create_directory(dir.file(name));
+  } else {
+    dir.write(name, *bytes);
+  }
+}
+
+std::string leftBehind(const TempDir& dir, const std::string& name) {
+  if (std::filesystem::is_directory(dir.file(name))) return kFolder;
+  return dir.read(name);
+}
+
+void runCases(const std::vector<RunCase>& cases) {
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    place(dir, "Dict.txt", c.dict);
+    place(dir, "Input.doc", c.doc);
+    const ProgramRun run = runSpellcheck(dir.path(), c.input);
+    EXPECT_EQ(run.out, c.wantOut);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, c.wantStatus);
+    EXPECT_EQ(leftBehind(dir, "Dict.txt"), c.wantDict.value_or("<missing>"));
+    EXPECT_EQ(leftBehind(dir, "Input.doc"), c.doc.value_or("<missing>"));
+  }
+}
+
+// The end of a run whose review is declined: the question, then the farewell.
+const std::string kDeclined = kQuestion + kFarewell;
+
+const std::string kDict = "the\r\ncat\r\nsat";
+
+TEST(EndToEndTest, ChecksTheDocumentAndReports) {
+  const std::string k79(79, 'q'), k80(80, 'r'), k200(200, 's');
+  runCases({
+      {"typical run", kDict, "The cat szat.", "",
+       misspelled("szat") + count(1) + kDeclined, 0, kDict},
+      {"missing document ends at once", kDict, std::nullopt, "", kNoDocument, 1, kDict},
+      {"document that is a folder", kDict, kFolder, "", kNoDocument, 1, kDict},
+      {"no word list and no document", std::nullopt, std::nullopt, "",
+       kNoDictionary + kNoDocument, 1, std::nullopt},
+      {"missing word list reports every token", std::nullopt, "The cat", "",
+       kNoDictionary + misspelled("the") + misspelled("cat") + count(2) + kDeclined, 0,
+       std::nullopt},
+      {"word list that is a folder", kFolder, "cat", "",
+       kNoDictionary + misspelled("cat") + count(1) + kDeclined, 0, kFolder},
+      {"empty document is one empty token", kDict, "", "",
+       misspelled("") + count(1) + kDeclined, 0, kDict},
+      {"empty word in the list accepts empty tokens", "\r\ncat", "", "", count(0) + kDeclined, 0,
+       "\r\ncat"},
+      {"two spaces and a trailing space give empty tokens", kDict, "cat  sat ", "",
+       misspelled("") + misspelled("") + count(2) + kDeclined, 0, kDict},
+      {"only the first byte is lowered", "hello", "Hello HELLO", "",
+       misspelled("hELLO") + count(1) + kDeclined, 0, "hello"},
+      {"a line feed joins two words", kDict, "the cat\nsat", "",
+       misspelled("cat\nsat") + count(1) + kDeclined, 0, kDict},
+      {"CR LF in the document is read as LF", kDict, "the\r\ncat", "",
+       misspelled("the\ncat") + count(1) + kDeclined, 0, kDict},
+      {"repeats are reported and counted each time", kDict, "dgo dgo dgo dgo dgo", "",
+       misspelled("dgo") + misspelled("dgo") + misspelled("dgo") + misspelled("dgo") +
+           misspelled("dgo") + count(5) + kDeclined,
+       0, kDict},
+      {"trailing marks", "end!\ndog's\ndog", "end!. dog's. Dog's cat?", "",
+       misspelled("cat") + count(1) + kDeclined, 0, "end!\ndog's\ndog"},
+      {"79-byte last token is ordinary", kDict, "cat " + k79, "",
+       misspelled(k79) + count(1) + kDeclined, 0, kDict},
+      {"80-byte token is cut to 79 and the scan goes on", kDict, k80 + " cat dgo", "",
+       misspelled(std::string(79, 'r')) + misspelled("dgo") + count(2) + kDeclined, 0, kDict},
+      {"200-byte last token", kDict, "dgo " + k200, "",
+       misspelled("dgo") + misspelled(std::string(79, 's')) + count(2) + kDeclined, 0, kDict},
+      {"long token's cut is looked up", k79 + "\n", "X" + k80.substr(1) + "more", "",
+       misspelled("x" + k80.substr(1, 78)) + count(1) + kDeclined, 0, k79 + "\n"},
+      {"a mark after the 79th byte is cut off with the rest", std::string(79, 'a'),
+       std::string(79, 'a') + ".", "", count(0) + kDeclined, 0, std::string(79, 'a')},
+  });
+}
+
+TEST(EndToEndTest, ReviewDialogue) {
+  const std::string list = "the\r\n";
+  const std::string doc = "helo wrold";
+  const std::string report = misspelled("helo") + misspelled("wrold") + count(2) + kQuestion;
+  const std::string both = "< helo wrold  >\n";
+  const std::string justWrold = "< wrold  >\n";
+  const std::string k90(90, 'h');
+  runCases({
+      {"yes, then a listed word", list, doc, "yes\nhelo\nn\n",
+       report + both + kWordPrompt + kAgain + kFarewell, 0, list + "\r\nhelo"},
+      {"y adds two words in turn", list, doc, "y\nwrold\ny\nhelo\nn\n",
+       report + both + kWordPrompt + kAgain + "< helo  >\n" +
+           kWordPrompt + kAgain + kFarewell,
+       0, list + "\r\nwrold\r\nhelo"},
+      {"Y and yellow mean yes", list, doc, "Y\nzzz\nyellow\nhelo\nno\n",
+       report + both + kWordPrompt + kNotFound + kAgain + both + kWordPrompt + kAgain + kFarewell,
+       0, list + "\r\nhelo"},
+      {"n declines", list, doc, "n\n", report + kFarewell, 0, list},
+      {"no declines", list, doc, "no\nhelo\n", report + kFarewell, 0, list},
+      {"ok declines", list, doc, "ok\n", report + kFarewell, 0, list},
+      {"an empty line declines", list, doc, "\ny\n", report + kFarewell, 0, list},
+      {"end of input at the question declines", list, doc, "", report + kFarewell, 0, list},
+      {"a word typed with another case is not found", list, doc, "y\nHelo\nn\n",
+       report + both + kWordPrompt + kNotFound + kAgain + kFarewell, 0, list},
+      {"the same word twice is added once", list, doc, "y\nhelo\ny\nhelo\nn\n",
+       report + both + kWordPrompt + kAgain + justWrold + kWordPrompt + kNotFound + kAgain +
+           kFarewell,
+       0, list + "\r\nhelo"},
+      {"every word added leaves the empty listing", list, doc, "y\nhelo\ny\nwrold\ny\nx\nn\n",
+       report + both + kWordPrompt + kAgain + justWrold + kWordPrompt + kAgain + kEmptyListing +
+           kWordPrompt + kNotFound + kAgain + kFarewell,
+       0, list + "\r\nhelo\r\nwrold"},
+      {"end of input at the word prompt looks up the empty word", list, doc, "y\n",
+       report + both + kWordPrompt + kNotFound + kAgain + kFarewell, 0, list},
+      {"end of input at the word prompt adds a listed empty word", list, "helo ", "y\n",
+       misspelled("helo") + misspelled("") + count(2) + kQuestion + "<  helo  >\n" + kWordPrompt +
+           kAgain + kFarewell,
+       0, list + "\r\n"},
+      {"a reply without its line feed", list, doc, "y\nhelo",
+       report + both + kWordPrompt + kAgain + kFarewell, 0, list + "\r\nhelo"},
+      {"CR LF replies", list, doc, "y\r\nhelo\r\nY\r\nwrold\r\nn\r\n",
+       report + both + kWordPrompt + kAgain + justWrold + kWordPrompt + kAgain + kFarewell, 0,
+       list + "\r\nhelo\r\nwrold"},
+      {"a reply longer than 79 bytes ends the dialogue", list, "helo " + k90, "y\n" + k90 + "\ny\n",
+       misspelled("helo") + misspelled(std::string(79, 'h')) + count(2) + kQuestion + "< helo " +
+           std::string(79, 'h') + "  >\n" + kWordPrompt + kAgain + kFarewell,
+       0, list + "\r\n" + std::string(79, 'h')},
+      {"an answer longer than 79 bytes", list, doc, "y" + k90 + "\nhelo\n",
+       report + both + kWordPrompt + kNotFound + kAgain + kFarewell, 0, list},
+      {"a word list without a final line end gains the word as its last line", "the", doc,
+       "y\nhelo\nn\n", report + both + kWordPrompt + kAgain + kFarewell, 0, "the\r\nhelo"},
+      {"a missing word list is created", std::nullopt, "helo", "y\nhelo\nn\n",
+       kNoDictionary + misspelled("helo") + count(1) + kQuestion + "< helo  >\n" + kWordPrompt +
+           kAgain + kFarewell,
+       0, "\r\nhelo"},
+      {"a word list that cannot be written keeps the word listed", kFolder, "helo",
+       "y\nhelo\ny\nhelo\nn\n",
+       kNoDictionary + misspelled("helo") + count(1) + kQuestion + "< helo  >\n" + kWordPrompt +
+           kNotAdded + kAgain + "< helo  >\n" + kWordPrompt + kNotAdded + kAgain + kFarewell,
+       0, kFolder},
+  });
+}
+
+TEST(EndToEndTest, NextRunAcceptsAnAddedWord) {
+  TempDir dir;
+  dir.write("Dict.txt", "the\r\n");
+  dir.write("Input.doc", "The Szat");
+  ProgramRun first = runSpellcheck(dir.path(), "y\nszat\nn\n");
+  EXPECT_EQ(first.out, misspelled("szat") + count(1) + kQuestion + "< szat  >\n" + kWordPrompt +
+                           kAgain + kFarewell);
+  EXPECT_EQ(dir.read("Dict.txt"), "the\r\n\r\nszat");
+  ProgramRun second = runSpellcheck(dir.path(), "");
+  EXPECT_EQ(second.out, count(0) + kDeclined);
+  EXPECT_EQ(second.err, "");
+}
+
+TEST(EndToEndTest, ArgumentsAreIgnored) {
+  TempDir dir;
+  dir.write("Dict.txt", kDict);
+  dir.write("Input.doc", "cat dgo");
+  std::vector<std::string> command = programCommand();
+  command.push_back("--help");
+  command.push_back("Other.doc");
+  const ProgramRun run = runProgram(command, dir.path(), "");
+  EXPECT_EQ(run.out, misspelled("dgo") + count(1) + kDeclined);
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+}  // namespace

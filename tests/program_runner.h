@@ -1,0 +1,30 @@
+// Runs the built spellcheck program as a user would from a shell: in a given folder,
+// with bytes piped to its standard input, capturing what it writes and how it ends.
+#ifndef SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
+#define SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  std::string out;     // Standard output, as written.
+  std::string err;     // Standard error, as written.
+  int exitStatus = -1;  // The exit status, or -1 when the program died of a signal.
+};
+
+// The command that starts the program under test: the built binary, or the words of the
+// environment variable SPELLCHECK_PROGRAM (for example "wine /path/spellcheck.exe").
+std::vector<std::string> programCommand();
+
+// True when the program under test is a Windows binary run through wine.
+bool programIsWindows();
+
+// Starts `command` in `folder`, writes `input` to its standard input and closes it, and
+// waits for the end.
+ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
+                      const std::string& input);
+
+// Runs the program under test.
+ProgramRun runSpellcheck(const std::string& folder, const std::string& input);
+
+#endif  // SPELLCHECK_TESTS_PROGRAM_RUNNER_H_

@@ -1,0 +1,181 @@
+// Runs the program on a pseudo-terminal, as a person at a console meets it: the screen
+// is cleared before each listing, and the key wait takes one key unechoed and leaves the
+// terminal's line mode as it was, also when Ctrl-C ends the program during the wait.
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "temp_dir.h"
+
+#ifndef _WIN32
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const char kClear[] = "\x1b[H\x1b[2J";
+const char kPausePrompt[] = "Press any key to continue . . . ";
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (programIsWindows()) GTEST_SKIP() << "wine offers no POSIX terminal to the program";
+    dir_.write("Dict.txt", "the\r\n");
+    dir_.write("Input.doc", "helo wrold");
+  }
+
+  void TearDown() override {
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  void start() {
+    const std::vector<std::string> command = programCommand();
+    child_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      if (chdir(dir_.path().c_str()) != 0) _exit(126);
+      execl(command[0].c_str(), command[0].c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Reads the terminal until `text` has appeared in what was read since the last call;
+  // returns all of that. Fails the test after a few seconds without it.
+  std::string waitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pending_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "no '" << text << "' in '" << pending_ << "'";
+        return pending_;
+      }
+      if (!readSome(100)) break;
+    }
+    const std::size_t end = pending_.find(text);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "the program ended without '" << text << "'; it wrote '" << pending_ << "'";
+      return pending_;
+    }
+    std::string seen = pending_.substr(0, end + text.size());
+    pending_.erase(0, end + text.size());
+    return seen;
+  }
+
+  // Reads what arrives within `milliseconds`; false once the terminal has closed.
+  bool readSome(int milliseconds) {
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, milliseconds) <= 0) return true;
+    char chunk[4096];
+    const ssize_t got = read(master_, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    pending_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Whether the terminal is in its usual line mode with echo.
+  bool lineModeWithEcho() {
+    termios mode;
+    EXPECT_EQ(tcgetattr(master_, &mode), 0);
+    return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0;
+  }
+
+  bool keyMode() {
+    termios mode;
+    EXPECT_EQ(tcgetattr(master_, &mode), 0);
+    return (mode.c_lflag & ICANON) == 0 && (mode.c_lflag & ECHO) == 0;
+  }
+
+  // Waits for the program to end; returns its wait status.
+  int finish() {
+    while (readSome(100)) {
+    }
+    int status = 0;
+    waitpid(child_, &status, 0);
+    child_ = -1;
+    return status;
+  }
+
+  TempDir dir_;
+  pid_t child_ = -1;
+  int master_ = -1;
+  std::string pending_;  // Read from the terminal and not yet matched.
+};
+
+TEST_F(TerminalTest, ClearsTheScreenAndWaitsForOneUnechoedKey) {
+  start();
+  waitFor("dictionary? ");
+  EXPECT_TRUE(lineModeWithEcho());
+  type("y\r");
+  std::string screen = waitFor("list: ");
+  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+
+  type("zzz\r");
+  screen = waitFor(kPausePrompt);
+  EXPECT_NE(screen.find("\r\nERROR: word entered was not found\r\n\a"), std::string::npos);
+  // The program waits in key mode and shows nothing more until a key comes.
+  readSome(300);
+  EXPECT_EQ(pending_, "");
+  EXPECT_TRUE(keyMode());
+  type("k");
+  screen = waitFor("Would you like to add anymore words? ");
+  EXPECT_EQ(screen, "\r\nWould you like to add anymore words? ");  // The key is not echoed.
+  EXPECT_TRUE(lineModeWithEcho());
+
+  // The next replies are read whole.
+  type("y\r");
+  screen = waitFor("list: ");
+  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+  type("helo\r");
+  waitFor("words? ");
+  type("n\r");
+  waitFor(std::string("\r\nExiting program\r\n") + kPausePrompt);
+  EXPECT_TRUE(keyMode());
+  type("x");
+  const int status = finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n\r\nhelo");
+  // The terminal is as the program found it.
+  EXPECT_TRUE(lineModeWithEcho());
+}
+
+TEST_F(TerminalTest, CtrlCDuringTheKeyWaitRestoresLineMode) {
+  start();
+  waitFor("dictionary? ");
+  type("n\r");
+  waitFor(kPausePrompt);
+  EXPECT_TRUE(keyMode());
+  type("\x03");  // Ctrl-C: the terminal sends the interrupt signal.
+  const int status = finish();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(lineModeWithEcho());
+}
+
+TEST_F(TerminalTest, TerminationDuringTheKeyWaitRestoresLineMode) {
+  start();
+  waitFor("dictionary? ");
+  type("y\r");
+  waitFor("list: ");
+  type("nope\r");
+  waitFor(kPausePrompt);
+  EXPECT_TRUE(keyMode());
+  kill(child_, SIGTERM);
+  const int status = finish();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(lineModeWithEcho());
+}
+
+}  // namespace
+#endif  // _WIN32

@@ -1,0 +1,209 @@
+#include "wordtree/word_tree.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reference_tree.h"
+
+namespace {
+
+// The tree's listing, as print() writes it.
+std::string listing(const WordTree& tree) {
+  std::FILE* sink = std::tmpfile();
+  tree.print(sink);
+  std::string text(static_cast<std::size_t>(std::ftell(sink)), '\0');
+  std::rewind(sink);
+  const std::size_t got = std::fread(text.data(), 1, text.size(), sink);
+  std::fclose(sink);
+  text.resize(got);
+  return text;
+}
+
+std::string listingOf(const std::set<std::string>& words) {
+  if (words.empty()) return "< -NO MISPELLED WORDS- >\n";
+  std::string text = "< ";
+  for (const std::string& word : words) text += word + " ";
+  return text + " >\n";
+}
+
+std::string numbered(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "w%07d", i);
+  return text;
+}
+
+TEST(WordTreeTest, EmptyTreeFindsNothingAndListsNoWords) {
+  WordTree tree;
+  EXPECT_EQ(tree.search("cat"), 0);
+  EXPECT_EQ(tree.search(""), 0);
+  EXPECT_EQ(tree.remove("cat"), 0);
+  EXPECT_EQ(listing(tree), "< -NO MISPELLED WORDS- >\n");
+  EXPECT_EQ(tree.rootNode(), nullptr);
+}
+
+TEST(WordTreeTest, InsertTwiceAddsOnce) {
+  WordTree tree;
+  EXPECT_EQ(tree.insert("cat"), 1);
+  EXPECT_EQ(tree.insert("cat"), 0);
+  EXPECT_EQ(tree.search("cat"), 1);
+  EXPECT_EQ(listing(tree), "< cat  >\n");
+}
+
+TEST(WordTreeTest, ListsWordsInUnsignedByteOrderShorterFirst) {
+  WordTree tree;
+  for (const char* word : {"apple", "\xC3\xA9t\xC3\xA9", "cart", "Zebra", "car", "Apple", "zoo"}) {
+    tree.insert(word);
+  }
+  // Capitals before small letters, a prefix before its longer word, bytes from 0x80 last.
+  EXPECT_EQ(listing(tree), "< Apple Zebra apple car cart zoo \xC3\xA9t\xC3\xA9  >\n");
+  EXPECT_EQ(tree.search("Apple"), 1);
+  EXPECT_EQ(tree.search("APPLE"), 0);
+}
+
+TEST(WordTreeTest, EmptyWordIsAnOrdinaryWordThatSortsFirst) {
+  WordTree tree;
+  EXPECT_EQ(tree.insert(""), 1);
+  EXPECT_EQ(listing(tree), "<   >\n");  // The empty word and its space.
+  EXPECT_EQ(tree.insert("a"), 1);
+  EXPECT_EQ(listing(tree), "<  a  >\n");
+  EXPECT_EQ(tree.search(""), 1);
+  EXPECT_EQ(tree.remove(""), 1);
+  EXPECT_EQ(tree.search(""), 0);
+  EXPECT_EQ(listing(tree), "< a  >\n");
+}
+
+TEST(WordTreeTest, WordsWithZeroBytesAreDistinct) {
+  WordTree tree;
+  EXPECT_EQ(tree.insert(std::string_view("a\0b", 3)), 1);
+  EXPECT_EQ(tree.insert("a"), 1);
+  EXPECT_EQ(tree.search(std::string_view("a\0c", 3)), 0);
+  EXPECT_EQ(tree.search(std::string_view("a\0b", 3)), 1);
+}
+
+TEST(WordTreeTest, RemoveNodeWithTwoChildrenKeepsPredecessor) {
+  WordTree tree;
+  for (const char* word : {"m", "c", "x", "a", "e"}) tree.insert(word);
+  ASSERT_EQ(tree.remove("m"), 1);
+  // The top node now holds the in-order predecessor "e", and the node that held it is gone.
+  const TreeNode* top = tree.rootNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->word, "e");
+  ASSERT_NE(top->left, nullptr);
+  EXPECT_EQ(top->left->word, "c");
+  EXPECT_EQ(top->left->right, nullptr);
+  ASSERT_NE(top->left->left, nullptr);
+  EXPECT_EQ(top->left->left->word, "a");
+  ASSERT_NE(top->right, nullptr);
+  EXPECT_EQ(top->right->word, "x");
+  EXPECT_EQ(listing(tree), "< a c e x  >\n");
+  EXPECT_EQ(tree.search("m"), 0);
+  EXPECT_EQ(tree.search("e"), 1);
+}
+
+TEST(WordTreeTest, RemoveAbsentOrRemovedWordChangesNothing) {
+  WordTree tree;
+  for (const char* word : {"b", "a", "c"}) tree.insert(word);
+  EXPECT_EQ(tree.remove("d"), 0);
+  EXPECT_EQ(tree.remove("b"), 1);
+  EXPECT_EQ(tree.remove("b"), 0);
+  EXPECT_EQ(listing(tree), "< a c  >\n");
+  EXPECT_EQ(tree.remove("a"), 1);
+  EXPECT_EQ(tree.remove("c"), 1);
+  EXPECT_EQ(tree.rootNode(), nullptr);
+  EXPECT_EQ(listing(tree), "< -NO MISPELLED WORDS- >\n");
+}
+
+// Random operations on short words, so repeats and absent words are common; the results
+// and the listing must match std::set, and the links the plain algorithms.
+TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
+  enum Order { kShuffled, kSorted, kReversed };
+  for (const Order order : {kShuffled, kSorted, kReversed}) {
+    SCOPED_TRACE(order);
+    std::mt19937 random(1234 + order);
+    WordTree tree;
+    ReferenceTree plain;
+    std::set<std::string> model;
+    std::vector<std::string> pool;
+    for (int i = 0; i < 300; ++i) {
+      std::string word;
+      for (int n = static_cast<int>(random() % 4); n > 0; --n) word += "abcAB\x80"[random() % 6];
+      pool.push_back(word);
+    }
+    if (order == kSorted) std::sort(pool.begin(), pool.end());
+    if (order == kReversed) std::sort(pool.rbegin(), pool.rend());
+    for (int step = 0; step < 4000; ++step) {
+      const std::string& word = order == kShuffled ? pool[random() % pool.size()]
+                                                   : pool[(step / 2) % pool.size()];
+      const int operation = static_cast<int>(random() % 3);
+      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) +
+                   " word '" + word + "'");
+      if (operation == 0) {
+        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
+        plain.insert(word);
+      } else if (operation == 1) {
+        ASSERT_EQ(tree.remove(word), static_cast<int>(model.erase(word)));
+        plain.remove(word);
+      } else {
+        ASSERT_EQ(tree.search(word), static_cast<int>(model.count(word)));
+      }
+      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      if (step % 50 == 0) {
+        ASSERT_EQ(listing(tree), listingOf(model));
+      }
+    }
+    ASSERT_EQ(listing(tree), listingOf(model));
+  }
+}
+
+// Longer words in bulk: every removal case happens many times over a larger tree.
+TEST(WordTreeTest, KeepsPlainShapeThroughBulkInsertsAndRemovals) {
+  std::mt19937 random(99);
+  std::vector<std::string> words;
+  for (int i = 0; i < 5000; ++i) words.push_back(numbered(static_cast<int>(random() % 20000)));
+  WordTree tree;
+  ReferenceTree plain;
+  for (const std::string& word : words) ASSERT_EQ(tree.insert(word), plain.insert(word));
+  ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+  std::shuffle(words.begin(), words.end(), random);
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    ASSERT_EQ(tree.remove(words[i]), plain.remove(words[i]));
+  }
+  ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+}
+
+// A sorted word list makes a chain as long as the list; nothing may recurse along it.
+TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
+  constexpr int kWords = 1000000;
+  for (const bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "ascending" : "descending");
+    WordTree tree;
+    for (int i = 0; i < kWords; ++i) {
+      ASSERT_EQ(tree.insert(numbered(ascending ? i : kWords - 1 - i)), 1);
+    }
+    // The links form a chain: every node has only the child the order dictates.
+    const TreeNode* node = tree.rootNode();
+    int depth = 0;
+    for (; node != nullptr; ++depth) {
+      ASSERT_EQ(ascending ? node->left : node->right, nullptr);
+      node = ascending ? node->right : node->left;
+    }
+    EXPECT_EQ(depth, kWords);
+    EXPECT_EQ(tree.search(numbered(kWords - 1)), 1);
+    EXPECT_EQ(tree.search(numbered(kWords)), 0);
+    EXPECT_EQ(tree.remove(numbered(kWords / 2)), 1);
+    EXPECT_EQ(tree.remove(numbered(ascending ? kWords - 1 : 0)), 1);
+    const std::string text = listing(tree);
+    const int first = ascending ? 0 : 1;  // The descending run removed the first word.
+    EXPECT_EQ(text.substr(0, 20), "< " + numbered(first) + " " + numbered(first + 1) + " ");
+    EXPECT_EQ(text.size(), 2 + (kWords - 2) * 9 + 3u);
+  }  // Each tree is destroyed here.
+}
+
+}  // namespace
