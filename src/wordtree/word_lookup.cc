@@ -45,6 +45,17 @@ TreeNode* WordLookup::find(std::string_view word) const {
   return slots_[probe(word, hashWord(word))].node;
 }
 
+TreeNode* WordLookup::find(std::string_view word, Place& place) const {
+  place.hash = hashWord(word);
+  place.slot = probe(word, place.hash);
+  return slots_[place.slot].node;
+}
+
+void WordLookup::addAt(const Place& place, TreeNode* node) {
+  slots_[place.slot] = Slot{node, place.hash};
+  ++used_;
+}
+
 void WordLookup::reserveOneMore() {
   if ((used_ + 1) * 4 <= slots_.size() * 3) return;
   std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
@@ -59,6 +70,14 @@ void WordLookup::place(TreeNode* node, std::uint64_t hash) {
   std::size_t i = hash & mask;
   while (slots_[i].node != nullptr) i = (i + 1) & mask;
   slots_[i] = Slot{node, hash};
+}
+
+void WordLookup::prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)], 1);
+#else
+  (void)hash;
+#endif
 }
 
 void WordLookup::add(TreeNode* node) {

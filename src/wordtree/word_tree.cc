@@ -1,22 +1,73 @@
 #include "wordtree/word_tree.h"
 
 #include <iterator>
-#include <memory>
+#include <new>
+
+namespace {
+
+// An entry of the order index: a balanced-tree node holding one pointer, three links and
+// a colour in the usual implementations. A larger entry still works, from operator new.
+constexpr std::size_t OrderEntrySize = 5 * sizeof(void*);
+
+}  // namespace
+
+WordTree::WordTree()
+    : nodePool_(sizeof(TreeNode)),
+      orderPool_(OrderEntrySize),
+      order_(ByWord(), PoolAllocator<TreeNode*>(&orderPool_)) {}
 
 WordTree::~WordTree() {
-  for (TreeNode* node : order_) delete node;
+  for (TreeNode* node : order_) node->~TreeNode();
+}  // The pools then free the nodes' memory in slabs.
+
+TreeNode* WordTree::makeNode(std::string_view word) {
+  void* memory = nodePool_.allocate();
+  try {
+    return ::new (memory) TreeNode(word);
+  } catch (...) {
+    nodePool_.release(memory);
+    throw;
+  }
+}
+
+void WordTree::releaseNode(TreeNode* node) {
+  node->~TreeNode();
+  nodePool_.release(node);
+}
+
+WordTree::OrderIndex::iterator WordTree::firstNotBefore(
+    std::string_view word) const {
+  if (lastInserted_ != order_.end() && (*lastInserted_)->word < word) {
+    const auto next = std::next(lastInserted_);
+    if (next == order_.end() || word <= (*next)->word) return next;
+  }
+  return order_.lower_bound(word);
+}
+
+const WordLookup& WordTree::lookup() const {
+  if (!lookupReady_) {
+    lookup_.rebuild(order_.begin(), order_.end(), order_.size());
+    lookupReady_ = true;
+  }
+  return lookup_;
 }
 
 int WordTree::insert(std::string_view word) {
-  if (lookup_.find(word) != nullptr) return 0;
+  const auto next = firstNotBefore(word);
+  if (next != order_.end() && (*next)->word == word) return 0;
 
   // Everything that can throw comes before the first link changes.
-  auto node = std::make_unique<TreeNode>(word);
-  lookup_.reserveOneMore();
-  const auto next = order_.lower_bound(word);
-  const auto placed = order_.insert(next, node.get());
-  lookup_.add(node.get());
-  TreeNode* leaf = node.release();
+  if (lookupReady_) lookup_.reserveOneMore();
+  TreeNode* leaf = makeNode(word);
+  OrderIndex::iterator placed;
+  try {
+    placed = order_.insert(next, leaf);
+  } catch (...) {
+    releaseNode(leaf);
+    throw;
+  }
+  if (lookupReady_) lookup_.add(leaf);
+  lastInserted_ = placed;
 
   if (root == nullptr) {
     root = leaf;
@@ -29,15 +80,15 @@ int WordTree::insert(std::string_view word) {
   if (predecessor != nullptr && predecessor->right == nullptr) {
     predecessor->right = leaf;
   } else {
-    (*std::next(placed))->left = leaf;
+    (*next)->left = leaf;
   }
   return 1;
 }
 
-int WordTree::search(std::string_view word) const { return lookup_.find(word) != nullptr; }
+int WordTree::search(std::string_view word) const { return lookup().find(word) != nullptr; }
 
 int WordTree::remove(std::string_view word) {
-  if (lookup_.find(word) == nullptr) return 0;
+  if (lookup().find(word) == nullptr) return 0;
 
   // Walk the links from the root to the one pointing at the word's node.
   TreeNode** link = &root;
@@ -46,11 +97,12 @@ int WordTree::remove(std::string_view word) {
   }
   TreeNode* node = *link;
 
+  lastInserted_ = order_.end();  // Its entry, or its predecessor's, is about to go.
   if (node->left == nullptr || node->right == nullptr) {
     *link = node->left == nullptr ? node->right : node->left;
     order_.erase(node);
     lookup_.erase(node->word);
-    delete node;
+    releaseNode(node);
     return 1;
   }
 
@@ -69,7 +121,7 @@ int WordTree::remove(std::string_view word) {
   lookup_.add(node);
 
   *predecessorLink = predecessor->left;
-  delete predecessor;
+  releaseNode(predecessor);
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // An ordered set of words kept as an unbalanced binary search tree. The links are exactly
 // those of the textbook algorithms (a new word becomes a leaf; removing a node with two
 // children moves its in-order predecessor's word up), but two indexes beside the tree let
-// every operation find its way without walking a possibly million-deep chain.
+// insert and search find their way without walking a possibly million-deep chain: an
+// ordered index finds a new word's parent in logarithmic time, a hash table answers
+// search in constant expected time.
 //
 // Words are byte strings. They sort by unsigned byte value, a prefix before the longer
 // word; two words are equal only when they have the same bytes. No case folding, no locale.
@@ -12,12 +14,13 @@
 #include <set>
 #include <string_view>
 
+#include "wordtree/chunk_pool.h"
 #include "wordtree/tree_node.h"
 #include "wordtree/word_lookup.h"
 
 class WordTree {
  public:
-  WordTree() = default;
+  WordTree();
   WordTree(const WordTree&) = delete;
   WordTree& operator=(const WordTree&) = delete;
   // Frees every node, in a loop.
@@ -52,11 +55,29 @@ class WordTree {
     bool operator()(std::string_view a, const TreeNode* b) const { return a < b->word; }
   };
 
+  using OrderIndex = std::set<TreeNode*, ByWord, PoolAllocator<TreeNode*>>;
+
+  // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
+  TreeNode* makeNode(std::string_view word);
+  void releaseNode(TreeNode* node);
+
+  // The order index's entry of the first word that does not sort before `word`.
+  OrderIndex::iterator firstNotBefore(std::string_view word) const;
+  // The lookup table, built on first use: a word list is all inserts and then all
+  // searches, and one build sized for all its words is much cheaper than growing it.
+  const WordLookup& lookup() const;
+
+  ChunkPool nodePool_;   // Holds the tree's nodes.
+  ChunkPool orderPool_;  // Holds the order index's entries.
   TreeNode* root = nullptr;  // Top of the tree; null when empty.
   // Every node of the tree, in word order: finds a new word's neighbours, and so its parent.
-  std::set<TreeNode*, ByWord> order_;
-  // Every node of the tree by word: answers search() and rejects repeats at once.
-  WordLookup lookup_;
+  OrderIndex order_;
+  // Every node of the tree by word, once `lookupReady_`: answers search() at once.
+  mutable WordLookup lookup_;
+  mutable bool lookupReady_ = false;
+  // The entry of the word inserted last, or end(). Word lists are mostly sorted, so the
+  // next word usually goes right after it, and the order index need not be searched.
+  OrderIndex::iterator lastInserted_ = order_.end();
 };
 
 #endif  // SPELLCHECK_WORDTREE_WORD_TREE_H_
