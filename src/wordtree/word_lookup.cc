@@ -5,29 +5,33 @@
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 32;
-  h *= 0xd6e8feb86659fd93ULL;
-  h ^= h >> 32;
+constexpr std::uint64_t Multiplier = 0x9fb21c651e98df25ULL;
+
+// Spreads every input bit over the whole word (the finaliser of MurmurHash3).
+std::uint64_t finish(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
   return h;
 }
 
 }  // namespace
 
 std::uint64_t hashWord(std::string_view word) {
-  const char* bytes = word.data();
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(word.data());
   std::size_t left = word.size();
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ left;
-  while (left >= 8) {
+  std::uint64_t h = left * 0x9e3779b97f4a7c15ULL;
+  for (; left >= 8; bytes += 8, left -= 8) {
     std::uint64_t chunk;
     std::memcpy(&chunk, bytes, 8);
-    h = mix(h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
-    bytes += 8;
-    left -= 8;
+    h = (h ^ chunk) * Multiplier;
+    h ^= h >> 29;
   }
   std::uint64_t tail = 0;
-  if (left > 0) std::memcpy(&tail, bytes, left);
-  return mix(mix(h ^ tail) + 0x94d049bb133111ebULL);
+  for (std::size_t i = 0; i < left; ++i) tail |= std::uint64_t{bytes[i]} << (8 * i);
+  return finish(h ^ tail);
 }
 
 std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash) const {

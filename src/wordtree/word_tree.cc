@@ -53,8 +53,14 @@ const WordLookup& WordTree::lookup() const {
 }
 
 int WordTree::insert(std::string_view word) {
+  if (lookupReady_ && lookup_.find(word) != nullptr) return 0;
   const auto next = firstNotBefore(word);
-  if (next != order_.end() && (*next)->word == word) return 0;
+  if (next != order_.end() && (*next)->word == word) {
+    // Where the words come from a document, most are repeats: once they are common, the
+    // lookup table rejects them at once instead of the order index.
+    if (++repeats_ > order_.size() / 4) lookup();
+    return 0;
+  }
 
   // Everything that can throw comes before the first link changes.
   if (lookupReady_) lookup_.reserveOneMore();

@@ -75,6 +75,7 @@ class WordTree {
   // Every node of the tree by word, once `lookupReady_`: answers search() at once.
   mutable WordLookup lookup_;
   mutable bool lookupReady_ = false;
+  std::size_t repeats_ = 0;  // Inserts of a word already present, while not lookupReady_.
   // The entry of the word inserted last, or end(). Word lists are mostly sorted, so the
   // next word usually goes right after it, and the order index need not be searched.
   OrderIndex::iterator lastInserted_ = order_.end();
