@@ -5,16 +5,11 @@
 
 #include "platform.h"
 
-namespace {
+BoundedReader::BoundedReader(int handle, std::size_t fetchSize)
+    : BoundedReader(handle, false, fetchSize) {}
 
-constexpr std::size_t FetchSize = 64 * 1024;
-
-}  // namespace
-
-BoundedReader::BoundedReader(int handle) : BoundedReader(handle, false) {}
-
-BoundedReader::BoundedReader(int handle, bool owned)
-    : handle_(handle), owned_(owned), buffer_(FetchSize) {}
+BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize)
+    : handle_(handle), owned_(owned), buffer_(fetchSize > 0 ? fetchSize : 1) {}
 
 BoundedReader::BoundedReader(BoundedReader&& other) noexcept
     : handle_(other.handle_),
@@ -34,7 +29,7 @@ BoundedReader::~BoundedReader() {
 std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
   const int handle = platform::openForReading(path);
   if (handle < 0) return std::nullopt;
-  return BoundedReader(handle, true);
+  return BoundedReader(handle, true, DefaultFetchSize);
 }
 
 bool BoundedReader::refill() {

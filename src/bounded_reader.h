@@ -22,8 +22,12 @@ enum class ReadResult {
 
 class BoundedReader {
  public:
-  // Reads from `handle`, an open input that the caller keeps and closes.
-  explicit BoundedReader(int handle);
+  // Bytes asked of the input at a time.
+  static constexpr std::size_t DefaultFetchSize = 64 * 1024;
+
+  // Reads from `handle`, an open input that the caller keeps and closes, asking it for
+  // `fetchSize` bytes at a time (tests make it small, to cross many fetch boundaries).
+  explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize);
   // Opens a file for reading, or nothing when it is missing, unreadable or a directory.
   // The file is closed when the reader is destroyed.
   static std::optional<BoundedReader> open(const std::string& path);
@@ -47,7 +51,7 @@ class BoundedReader {
   bool atEnd() const { return atEnd_; }
 
  private:
-  BoundedReader(int handle, bool owned);
+  BoundedReader(int handle, bool owned, std::size_t fetchSize);
   // Fetches more bytes, carriage returns dropped. Returns false at the end of the input.
   bool refill();
 

@@ -1,0 +1,72 @@
+// Drives a word tree with insert, search and remove of short words taken from the input,
+// checking every result and the listing against std::set, and every link against the
+// plain tree, after every step.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "reference_tree.h"
+#include "wordtree/word_tree.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+std::string listing(const WordTree& tree) {
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* sink = open_memstream(&text, &length);
+  tree.print(sink);
+  std::fclose(sink);
+  std::string result(text, length);
+  std::free(text);
+  return result;
+}
+
+std::string listingOf(const std::set<std::string>& words) {
+  if (words.empty()) return "< -NO MISPELLED WORDS- >\n";
+  std::string text = "< ";
+  for (const std::string& word : words) text += word + " ";
+  return text + " >\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Few distinct bytes, so that words repeat and every removal case comes up; among them
+  // the zero byte, a space, and bytes that sort after ASCII.
+  static const char kAlphabet[] = {'a', 'b', 'c', 'A', '\0', ' ', '\x80', '\xff'};
+  WordTree tree;
+  ReferenceTree plain;
+  std::set<std::string> model;
+  std::size_t i = 0;
+  while (i < size) {
+    const std::uint8_t op = data[i++];
+    std::string word;
+    for (std::size_t n = (op >> 2) % 5; n > 0 && i < size; --n) word += kAlphabet[data[i++] % 8];
+    switch (op & 3) {
+      case 0:
+      case 3:
+        check(tree.insert(word) == static_cast<int>(model.insert(word).second), "insert");
+        plain.insert(word);
+        break;
+      case 1:
+        check(tree.remove(word) == static_cast<int>(model.erase(word)), "remove");
+        plain.remove(word);
+        break;
+      case 2:
+        check(tree.search(word) == static_cast<int>(model.count(word)), "search");
+        break;
+    }
+    check(firstShapeDifference(tree.rootNode(), plain.rootNode()).empty(), "links");
+    check(listing(tree) == listingOf(model), "listing");
+  }
+  return 0;
+}
