@@ -115,9 +115,9 @@ void restoreTerminalAndResignal(int signal) {
 void pauseForKey(int keyboard, std::FILE* screen) {
   std::fflush(screen);
   if (!isTerminal(keyboard)) return;
-  std::fputs("Press any key to continue . . . ", screen);
-  std::fflush(screen);
 
+  // Key mode first, so a key pressed as soon as the prompt shows is neither echoed nor
+  // held back until a line end.
   struct termios keyMode;
   const bool haveMode = ::tcgetattr(keyboard, &terminalBeforePause) == 0;
   if (haveMode) {
@@ -137,6 +137,8 @@ void pauseForKey(int keyboard, std::FILE* screen) {
     keyMode.c_cc[VTIME] = 0;
     ::tcsetattr(keyboard, TCSANOW, &keyMode);
   }
+  std::fputs("Press any key to continue . . . ", screen);
+  std::fflush(screen);
 
   char key;
   readInput(keyboard, &key, 1);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,11 +41,14 @@ class TerminalTest : public ::testing::Test {
 
   void start() {
     const std::vector<std::string> command = programCommand();
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       if (chdir(dir_.path().c_str()) != 0) _exit(126);
-      execl(command[0].c_str(), command[0].c_str(), static_cast<char*>(nullptr));
+      execvp(argv[0], argv.data());
       _exit(127);
     }
   }
