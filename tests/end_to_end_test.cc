@@ -187,10 +187,7 @@ TEST(EndToEndTest, ArgumentsAreIgnored) {
   TempDir dir;
   dir.write("Dict.txt", kDict);
   dir.write("Input.doc", "cat dgo");
-  std::vector<std::string> command = programCommand();
-  command.push_back("--help");
-  command.push_back("Other.doc");
-  const ProgramRun run = runProgram(command, dir.path(), "");
+  const ProgramRun run = runSpellcheck(dir.path(), "", {"--help", "Other.doc"});
   EXPECT_EQ(run.out, misspelled("dgo") + count(1) + kDeclined);
   EXPECT_EQ(run.exitStatus, 0);
 }

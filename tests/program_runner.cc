@@ -51,6 +51,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    setenv("WINEDEBUG", "-all", 0);  // Keeps wine's own diagnostics off standard error.
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -68,9 +69,30 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     inFd = -1;
   }
   int outFd = out[0], errFd = err[0];
-  while (inFd >= 0 || outFd >= 0 || errFd >= 0) {
+  int status = 0;
+  bool exited = false;
+  // Reads until the program has ended and its output is drained. Processes it started
+  // may keep the pipes open after it ends (wine's helpers do), so the end of the program,
+  // not the end of the pipes, ends the loop.
+  while (!exited || outFd >= 0 || errFd >= 0) {
+    if (!exited) {
+      pid_t done;
+      while ((done = waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+      }
+      if (done == child) {
+        exited = true;
+        if (inFd >= 0) {
+          close(inFd);
+          inFd = -1;
+        }
+        // Whatever is left in the pipes can now be read without waiting.
+        for (int fd : {outFd, errFd}) {
+          if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+      }
+    }
     pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    if (poll(fds, 3, -1) < 0) {
+    if (poll(fds, 3, exited ? 0 : 20) < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("poll failed");
     }
@@ -85,24 +107,43 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     int* readers[2] = {&outFd, &errFd};
     std::string* sinks[2] = {&run.out, &run.err};
     for (int i = 0; i < 2; ++i) {
-      if (*readers[i] < 0 || fds[i + 1].revents == 0) continue;
+      if (*readers[i] < 0 || (!exited && fds[i + 1].revents == 0)) continue;
       char chunk[65536];
       const ssize_t got = read(*readers[i], chunk, sizeof chunk);
       if (got > 0) {
         sinks[i]->append(chunk, static_cast<std::size_t>(got));
-      } else {
-        close(*readers[i]);
+      } else if (got == 0 || errno != EINTR) {
+        close(*readers[i]);  // The end, or nothing more now that the program has ended.
         *readers[i] = -1;
       }
     }
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 
-ProgramRun runSpellcheck(const std::string& folder, const std::string& input) {
-  return runProgram(programCommand(), folder, input);
+namespace {
+
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(from, at)) != std::string::npos;
+       at = found + from.size()) {
+    result.append(text, at, found - at).append(to);
+  }
+  return result.append(text, at, std::string::npos);
+}
+
+}  // namespace
+
+ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
+                         const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = programCommand();
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ProgramRun run = runProgram(command, folder, input);
+  if (programIsWindows()) {
+    run.out = replaceAll(replaceAll(run.out, "\r\n", "\n"), "Press any key to continue... ", "");
+  }
+  return run;
 }

@@ -24,7 +24,9 @@ bool programIsWindows();
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
                       const std::string& input);
 
-// Runs the program under test.
-ProgramRun runSpellcheck(const std::string& folder, const std::string& input);
+// Runs the program under test with `arguments`. For a Windows program, the console's
+// CR LF line ends read as LF, and the command interpreter's own pause prompt is removed.
+ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
+                         const std::vector<std::string>& arguments = {});
 
 #endif  // SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
