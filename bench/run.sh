@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures spellcheck on real word lists, side by side with aspell and hunspell, and runs
+# the word tree's micro-benchmarks. Installs what it needs when missing.
+#   bash bench/run.sh            (RUNS=9 bash bench/run.sh for more runs per figure)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-7}
+
+packages=(g++ cmake ninja-build libbenchmark-dev python3 wamerican wamerican-huge aspell aspell-en
+          hunspell hunspell-en-us)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DSPELLCHECK_BENCHMARKS=ON >/dev/null
+cmake --build build-release >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/small" "$work/huge" "$work/big"
+license=/usr/share/common-licenses/GPL-3
+for _ in $(seq 30); do cat "$license"; done >"$work/small/Input.doc"
+for _ in $(seq 300); do cat "$license"; done >"$work/big/Input.doc"
+cp "$work/small/Input.doc" "$work/huge/Input.doc"
+cp /usr/share/dict/american-english "$work/small/Dict.txt"
+cp /usr/share/dict/american-english "$work/big/Dict.txt"
+# Sorted bytewise, the huge list makes the word tree one long chain.
+LC_ALL=C sort /usr/share/dict/american-english-huge >"$work/huge/Dict.txt"
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo "Workloads: small = american-english + GPL-3 x30 (1 MB); huge = american-english-huge"
+echo "sorted bytewise + the same document; big = american-english + GPL-3 x300 (10 MB)."
+echo "Median of $runs alternating runs each; spellcheck answers 'n' to the review."
+echo
+python3 bench/whole_runs.py "$PWD/build-release/spellcheck" "$work" "$runs"
+echo
+build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true
