@@ -4,8 +4,6 @@
 #define SPELLCHECK_WORDTREE_CHUNK_POOL_H_
 
 #include <cstddef>
-#include <memory>
-#include <new>
 #include <vector>
 
 class ChunkPool {
@@ -34,47 +32,6 @@ class ChunkPool {
   char* unused_ = nullptr;  // The never-used rest of the newest slab is [unused_, end_).
   char* end_ = nullptr;
   FreeChunk* released_ = nullptr;  // Chunks given back, most recent first.
-};
-
-// Lets a standard container take its nodes from a ChunkPool. Requests that are not for
-// one object that fits a chunk go to operator new.
-template <typename T>
-class PoolAllocator {
- public:
-  using value_type = T;
-
-  explicit PoolAllocator(ChunkPool* pool) : pool_(pool) {}
-  template <typename U>
-  PoolAllocator(const PoolAllocator<U>& other) : pool_(other.pool()) {}
-
-  T* allocate(std::size_t n) {
-    if (fitsChunk(n)) return static_cast<T*>(pool_->allocate());
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* object, std::size_t n) {
-    if (fitsChunk(n)) {
-      pool_->release(object);
-    } else {
-      ::operator delete(object);
-    }
-  }
-
-  ChunkPool* pool() const { return pool_; }
-  template <typename U>
-  bool operator==(const PoolAllocator<U>& other) const {
-    return pool_ == other.pool();
-  }
-  template <typename U>
-  bool operator!=(const PoolAllocator<U>& other) const {
-    return pool_ != other.pool();
-  }
-
- private:
-  bool fitsChunk(std::size_t n) const {
-    return n == 1 && sizeof(T) <= pool_->chunkSize() && alignof(T) <= alignof(void*);
-  }
-
-  ChunkPool* pool_;
 };
 
 #endif  // SPELLCHECK_WORDTREE_CHUNK_POOL_H_

@@ -30,9 +30,10 @@ class WordLookup {
   // The same, and sets `place` to where a node for `word` would be added.
   TreeNode* find(std::string_view word, Place& place) const;
 
-  // Replaces the contents with the `count` nodes in [first, last), sized for them.
-  template <typename Iterator>
-  void rebuild(Iterator first, Iterator last, std::size_t count) {
+  // Replaces the contents with `count` nodes, sized for them: `forEach(visit)` must call
+  // `visit` with each node.
+  template <typename ForEach>
+  void rebuild(std::size_t count, ForEach forEach) {
     std::size_t size = 16;
     while (size * 3 < count * 4 + 4) size *= 2;
     slots_.assign(size, Slot{});
@@ -42,13 +43,13 @@ class WordLookup {
     constexpr std::size_t Ahead = 16;
     Slot ahead[Ahead];
     std::size_t queued = 0;
-    for (; first != last; ++first) {
+    forEach([&](TreeNode* node) {
       Slot& next = ahead[queued % Ahead];
       if (queued >= Ahead) place(next.node, next.hash);
-      next = Slot{*first, hashWord((*first)->word)};
+      next = Slot{node, hashWord(node->word)};
       prefetch(next.hash);
       ++queued;
-    }
+    });
     for (std::size_t i = queued > Ahead ? queued - Ahead : 0; i < queued; ++i) {
       place(ahead[i % Ahead].node, ahead[i % Ahead].hash);
     }

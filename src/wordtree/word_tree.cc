@@ -1,24 +1,13 @@
 #include "wordtree/word_tree.h"
 
-#include <iterator>
 #include <new>
+#include <utility>
 
-namespace {
-
-// An entry of the order index: a balanced-tree node holding one pointer, three links and
-// a colour in the usual implementations. A larger entry still works, from operator new.
-constexpr std::size_t OrderEntrySize = 5 * sizeof(void*);
-
-}  // namespace
-
-WordTree::WordTree()
-    : nodePool_(sizeof(TreeNode)),
-      orderPool_(OrderEntrySize),
-      order_(ByWord(), PoolAllocator<TreeNode*>(&orderPool_)) {}
+WordTree::WordTree() : nodePool_(sizeof(TreeNode)) {}
 
 WordTree::~WordTree() {
-  for (TreeNode* node : order_) node->~TreeNode();
-}  // The pools then free the nodes' memory in slabs.
+  order_.forEach([](TreeNode* node) { node->~TreeNode(); });
+}  // The pool then frees the nodes' memory in slabs.
 
 TreeNode* WordTree::makeNode(std::string_view word) {
   void* memory = nodePool_.allocate();
@@ -35,18 +24,9 @@ void WordTree::releaseNode(TreeNode* node) {
   nodePool_.release(node);
 }
 
-WordTree::OrderIndex::iterator WordTree::firstNotBefore(
-    std::string_view word) const {
-  if (lastInserted_ != order_.end() && (*lastInserted_)->word < word) {
-    const auto next = std::next(lastInserted_);
-    if (next == order_.end() || word <= (*next)->word) return next;
-  }
-  return order_.lower_bound(word);
-}
-
 const WordLookup& WordTree::lookup() const {
   if (!lookupReady_) {
-    lookup_.rebuild(order_.begin(), order_.end(), order_.size());
+    lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
     lookupReady_ = true;
   }
   return lookup_;
@@ -54,8 +34,8 @@ const WordLookup& WordTree::lookup() const {
 
 int WordTree::insert(std::string_view word) {
   if (lookupReady_ && lookup_.find(word) != nullptr) return 0;
-  const auto next = firstNotBefore(word);
-  if (next != order_.end() && (*next)->word == word) {
+  const OrderIndex::Neighbours around = order_.find(word);
+  if (around.equal != nullptr) {
     // Where the words come from a document, most are repeats: once they are common, the
     // lookup table rejects them at once instead of the order index.
     if (++repeats_ > order_.size() / 4) lookup();
@@ -65,28 +45,23 @@ int WordTree::insert(std::string_view word) {
   // Everything that can throw comes before the first link changes.
   if (lookupReady_) lookup_.reserveOneMore();
   TreeNode* leaf = makeNode(word);
-  OrderIndex::iterator placed;
   try {
-    placed = order_.insert(next, leaf);
+    order_.addAtFound(leaf);
   } catch (...) {
     releaseNode(leaf);
     throw;
   }
   if (lookupReady_) lookup_.add(leaf);
-  lastInserted_ = placed;
 
+  // A plain descent from the root would end at one of the new word's two neighbours in
+  // word order: the predecessor when its right side is free (it is then the deeper of the
+  // two), otherwise the successor, whose left side is then free.
   if (root == nullptr) {
     root = leaf;
-    return 1;
-  }
-  // A plain descent from the root would end at one of the new word's two neighbours in
-  // word order: the predecessor when its right side is free (it is then the deepest of the
-  // two), otherwise the successor, whose left side is then free.
-  TreeNode* predecessor = placed == order_.begin() ? nullptr : *std::prev(placed);
-  if (predecessor != nullptr && predecessor->right == nullptr) {
-    predecessor->right = leaf;
+  } else if (around.before != nullptr && around.before->right == nullptr) {
+    around.before->right = leaf;
   } else {
-    (*next)->left = leaf;
+    around.after->left = leaf;
   }
   return 1;
 }
@@ -103,23 +78,22 @@ int WordTree::remove(std::string_view word) {
   }
   TreeNode* node = *link;
 
-  lastInserted_ = order_.end();  // Its entry, or its predecessor's, is about to go.
   if (node->left == nullptr || node->right == nullptr) {
     *link = node->left == nullptr ? node->right : node->left;
-    order_.erase(node);
+    order_.erase(node->word);
     lookup_.erase(node->word);
     releaseNode(node);
     return 1;
   }
 
   // Two children: the node takes its in-order predecessor's word, and the predecessor,
-  // which has no right child, is unlinked in its place.
+  // which has no right child, is unlinked in its place. The node keeps its place in the
+  // order index, which the predecessor's word does not change.
   TreeNode** predecessorLink = &node->left;
   while ((*predecessorLink)->right != nullptr) predecessorLink = &(*predecessorLink)->right;
   TreeNode* predecessor = *predecessorLink;
 
-  order_.erase(std::prev(order_.find(node)));  // The predecessor's entry, found before the
-                                               // words change.
+  order_.erase(predecessor->word);
   lookup_.erase(node->word);
   lookup_.erase(predecessor->word);
   node->word = std::move(predecessor->word);
@@ -133,12 +107,12 @@ int WordTree::remove(std::string_view word) {
 
 void WordTree::print(std::FILE* out) const {
   std::fputs("< ", out);
-  if (order_.empty()) std::fputs("-NO MISPELLED WORDS-", out);
+  if (order_.size() == 0) std::fputs("-NO MISPELLED WORDS-", out);
   // The order index holds exactly the tree's words in order: the same listing as an
   // in-order walk of the links, with no stack to grow on a deep tree.
-  for (const TreeNode* node : order_) {
+  order_.forEach([out](const TreeNode* node) {
     std::fwrite(node->word.data(), 1, node->word.size(), out);
     std::fputc(' ', out);
-  }
+  });
   std::fputs(" >\n", out);
 }

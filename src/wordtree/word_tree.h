@@ -10,11 +10,12 @@
 #ifndef SPELLCHECK_WORDTREE_WORD_TREE_H_
 #define SPELLCHECK_WORDTREE_WORD_TREE_H_
 
+#include <cstddef>
 #include <cstdio>
-#include <set>
 #include <string_view>
 
 #include "wordtree/chunk_pool.h"
+#include "wordtree/order_index.h"
 #include "wordtree/tree_node.h"
 #include "wordtree/word_lookup.h"
 
@@ -47,28 +48,14 @@ class WordTree {
   const TreeNode* rootNode() const { return root; }
 
  private:
-  // Orders nodes, and looks them up, by their words.
-  struct ByWord {
-    using is_transparent = void;
-    bool operator()(const TreeNode* a, const TreeNode* b) const { return a->word < b->word; }
-    bool operator()(const TreeNode* a, std::string_view b) const { return a->word < b; }
-    bool operator()(std::string_view a, const TreeNode* b) const { return a < b->word; }
-  };
-
-  using OrderIndex = std::set<TreeNode*, ByWord, PoolAllocator<TreeNode*>>;
-
   // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
   TreeNode* makeNode(std::string_view word);
   void releaseNode(TreeNode* node);
-
-  // The order index's entry of the first word that does not sort before `word`.
-  OrderIndex::iterator firstNotBefore(std::string_view word) const;
   // The lookup table, built on first use: a word list is all inserts and then all
   // searches, and one build sized for all its words is much cheaper than growing it.
   const WordLookup& lookup() const;
 
-  ChunkPool nodePool_;   // Holds the tree's nodes.
-  ChunkPool orderPool_;  // Holds the order index's entries.
+  ChunkPool nodePool_;       // Holds the tree's nodes.
   TreeNode* root = nullptr;  // Top of the tree; null when empty.
   // Every node of the tree, in word order: finds a new word's neighbours, and so its parent.
   OrderIndex order_;
@@ -76,9 +63,6 @@ class WordTree {
   mutable WordLookup lookup_;
   mutable bool lookupReady_ = false;
   std::size_t repeats_ = 0;  // Inserts of a word already present, while not lookupReady_.
-  // The entry of the word inserted last, or end(). Word lists are mostly sorted, so the
-  // next word usually goes right after it, and the order index need not be searched.
-  OrderIndex::iterator lastInserted_ = order_.end();
 };
 
 #endif  // SPELLCHECK_WORDTREE_WORD_TREE_H_
