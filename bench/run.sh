@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-7}
 
-packages=(g++ cmake ninja-build libbenchmark-dev python3 wamerican wamerican-huge aspell aspell-en
+packages=(g++ cmake ninja-build libbenchmark-dev python3 time wamerican wamerican-huge aspell aspell-en
           hunspell hunspell-en-us)
 missing=()
 for package in "${packages[@]}"; do

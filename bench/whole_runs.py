@@ -4,34 +4,32 @@
 Usage: whole_runs.py SPELLCHECK WORKDIR RUNS
 WORKDIR holds one folder per workload, each with its Dict.txt and Input.doc. Runs of the
 three programs alternate; each figure is the median of RUNS runs, and the peak memory is
-the largest resident size seen.
+the largest resident size seen (GNU time's maximum resident set size).
 """
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
 def run_once(command, folder, stdin_bytes):
-    """Runs command in folder; returns (seconds, peak resident KiB)."""
-    read_end, write_end = os.pipe()
-    start = time.perf_counter()
-    with open(os.devnull, "wb") as devnull:
-        child = subprocess.Popen(command, cwd=folder, stdin=read_end, stdout=devnull,
-                                 stderr=subprocess.PIPE if command[0].endswith("spellcheck") else devnull)
-    os.close(read_end)
-    os.write(write_end, stdin_bytes)
-    os.close(write_end)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    if child.stderr is not None:
-        err = child.stderr.read()
-        if err:
-            sys.exit(f"{command[0]} wrote to standard error: {err[:200]!r}")
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{command} failed in {folder}")
-    return seconds, usage.ru_maxrss
+    """Runs command in folder; returns (seconds, peak resident KiB).
+
+    GNU time measures the peak: a child forked from this Python process would count
+    Python's own pages towards it."""
+    with tempfile.NamedTemporaryFile(mode="r") as peak_file:
+        measured = ["/usr/bin/time", "-f", "%M", "-o", peak_file.name] + command
+        start = time.perf_counter()
+        done = subprocess.run(measured, cwd=folder, input=stdin_bytes, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE)
+        seconds = time.perf_counter() - start
+        if done.returncode != 0:
+            sys.exit(f"{command} failed in {folder}")
+        if command[0].endswith("spellcheck") and done.stderr:
+            sys.exit(f"spellcheck wrote to standard error: {done.stderr[:200]!r}")
+        return seconds, int(peak_file.read().split()[-1])
 
 
 def main():

@@ -104,10 +104,12 @@ void checkRun(const std::string& out, const std::optional<std::string>& dictBefo
   while (!rest.empty()) {
     check(startsWith(rest, 0, "\r\n"), "record starts with CR LF");
     const std::size_t next = rest.find("\r\n", 2);
-    const std::string word = rest.substr(2, next == std::string::npos ? std::string::npos : next - 2);
+    const std::string word =
+        rest.substr(2, next == std::string::npos ? std::string::npos : next - 2);
     check(records < listedBeforeEachAdd.size(), "a record for a word taken");
     const std::vector<std::string>& listed = listedBeforeEachAdd[records];
-    check(std::find(listed.begin(), listed.end(), word) != listed.end(), "appended word was listed");
+    check(std::find(listed.begin(), listed.end(), word) != listed.end(),
+          "appended word was listed");
     ++records;
     rest = next == std::string::npos ? "" : rest.substr(next);
   }

@@ -11,12 +11,12 @@
 
 // Everything that lives for the whole run.
 struct RunState {
-  WordTree dictionary;  // The word list file's words; only read once loaded.
-  WordTree misspelled;  // Each distinct normalised token the dictionary lacks.
-  LineBuffer lineBuffer{};  // Every read of the run goes through it.
+  WordTree dictionary;               // The word list file's words; only read once loaded.
+  WordTree misspelled;               // Each distinct normalised token the dictionary lacks.
+  LineBuffer lineBuffer{};           // Every read of the run goes through it.
   std::int64_t misspelledCount = 0;  // Unmatched token occurrences, repeats included.
-  std::string answer;      // The last yes/no reply, upper-cased first byte.
-  std::string chosenWord;  // The last word typed in the review.
+  std::string answer;                // The last yes/no reply, upper-cased first byte.
+  std::string chosenWord;            // The last word typed in the review.
 };
 
 // File names, relative to the folder a run works in.

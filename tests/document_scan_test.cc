@@ -13,7 +13,7 @@ TEST(NormalizeTokenTest, LowersFirstByteAndDropsOneTrailingMark) {
   } cases[] = {
       {"", ""},
       {"Hello", "hello"},
-      {"HELLO", "hELLO"},  // Only the first byte is lowered.
+      {"HELLO", "hELLO"},                          // Only the first byte is lowered.
       {"\xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // Bytes from 0x80 up are not letters.
       {"szat.", "szat"},
       {"end!.", "end!"},  // The rule applies once.

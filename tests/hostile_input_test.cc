@@ -55,10 +55,10 @@ TEST(HostileInputTest, MillionDeepWordListsSortedAndReversed) {
     std::string dict;
     dict.reserve(kWords * 9);
     for (int i = 0; i < kWords; ++i) dict += numbered("w", reversed ? kWords - 1 - i : i) + "\n";
-    const std::string out = runAgainstModel(
-        {reversed ? "reversed" : "sorted", dict,
-         numbered("w", 0) + " " + numbered("w", kWords - 1) + " W0500000 x " + numbered("w", kWords),
-         "y\nx\nn\n"});
+    const std::string out = runAgainstModel({reversed ? "reversed" : "sorted", dict,
+                                             numbered("w", 0) + " " + numbered("w", kWords - 1) +
+                                                 " W0500000 x " + numbered("w", kWords),
+                                             "y\nx\nn\n"});
     EXPECT_EQ(out.substr(0, out.find(kQuestion)),
               misspelled("x") + misspelled(numbered("w", kWords)) + count(2));
   }
@@ -73,8 +73,8 @@ TEST(HostileInputTest, ReviewOfTwoHundredThousandUnknownWords) {
   for (const std::string& word : words) doc += word + " ";
   doc.pop_back();
   // The last, a middle and the first word of the listing.
-  const std::string input = "y\n" + numbered("u", kWords - 1) + "\ny\n" + numbered("u", kWords / 2) +
-                            "\ny\n" + numbered("u", 0) + "\nn\n";
+  const std::string input = "y\n" + numbered("u", kWords - 1) + "\ny\n" +
+                            numbered("u", kWords / 2) + "\ny\n" + numbered("u", 0) + "\nn\n";
   const std::string out = runAgainstModel({"two hundred thousand", "the\r\n", doc, input});
   EXPECT_NE(out.find(count(kWords)), std::string::npos);
 }
@@ -82,8 +82,8 @@ TEST(HostileInputTest, ReviewOfTwoHundredThousandUnknownWords) {
 TEST(HostileInputTest, TwentyMegabyteToken) {
   const std::string huge(20 * 1024 * 1024, 'x');
   const std::string out = runAgainstModel({"20 MB token", "cat\n", "cat " + huge + " dgo", "n\n"});
-  EXPECT_EQ(out, misspelled(std::string(79, 'x')) + misspelled("dgo") + count(2) + kQuestion +
-                     kFarewell);
+  EXPECT_EQ(
+      out, misspelled(std::string(79, 'x')) + misspelled("dgo") + count(2) + kQuestion + kFarewell);
 }
 
 TEST(HostileInputTest, MillionEmptyLines) {
@@ -118,12 +118,12 @@ TEST(HostileInputTest, RandomBytes) {
 
 TEST(HostileInputTest, StandardInputClosedAtEachPrompt) {
   // The full conversation, cut after each reply.
-  const std::vector<std::string> replies = {"y\n", "helo\n", "y\n", "Helo\n", "y\n", "wrold\n",
-                                            "n\n"};
+  const std::vector<std::string> replies = {"y\n", "helo\n",  "y\n", "Helo\n",
+                                            "y\n", "wrold\n", "n\n"};
   std::string input;
   for (std::size_t cut = 0; cut <= replies.size(); ++cut) {
-    runAgainstModel({"closed after " + std::to_string(cut) + " replies", "the\r\n",
-                     "helo wrold the", input});
+    runAgainstModel(
+        {"closed after " + std::to_string(cut) + " replies", "the\r\n", "helo wrold the", input});
     if (cut < replies.size()) input += replies[cut];
   }
 }

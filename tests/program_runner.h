@@ -7,8 +7,8 @@
 #include <vector>
 
 struct ProgramRun {
-  std::string out;     // Standard output, as written.
-  std::string err;     // Standard error, as written.
+  std::string out;      // Standard output, as written.
+  std::string err;      // Standard error, as written.
   int exitStatus = -1;  // The exit status, or -1 when the program died of a signal.
 };
 

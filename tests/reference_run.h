@@ -100,7 +100,8 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
         continue;
       }
       std::string word = textOf(line);
-      if (!word.empty()) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+      if (!word.empty())
+        word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
       dictionary.insert(word);
     }
   } else {

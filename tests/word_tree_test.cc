@@ -139,11 +139,11 @@ TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
     if (order == kSorted) std::sort(pool.begin(), pool.end());
     if (order == kReversed) std::sort(pool.rbegin(), pool.rend());
     for (int step = 0; step < 4000; ++step) {
-      const std::string& word = order == kShuffled ? pool[random() % pool.size()]
-                                                   : pool[(step / 2) % pool.size()];
+      const std::string& word =
+          order == kShuffled ? pool[random() % pool.size()] : pool[(step / 2) % pool.size()];
       const int operation = static_cast<int>(random() % 3);
-      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) +
-                   " word '" + word + "'");
+      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " word '" +
+                   word + "'");
       if (operation == 0) {
         ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
         plain.insert(word);

@@ -25,7 +25,7 @@ void* ChunkPool::allocate() {
   }
   if (unused_ == end_) {
     slabs_.reserve(slabs_.size() + 1);  // So that a throw below leaks nothing.
-    char* slab = static_cast<char*>(::operator new(nextSlabChunks_ * chunkSize_));
+    char* slab = static_cast<char*>(::operator new(nextSlabChunks_* chunkSize_));
     slabs_.push_back(slab);
     unused_ = slab;
     end_ = slab + nextSlabChunks_ * chunkSize_;
@@ -36,6 +36,4 @@ void* ChunkPool::allocate() {
   return chunk;
 }
 
-void ChunkPool::release(void* chunk) {
-  released_ = ::new (chunk) FreeChunk{released_};
-}
+void ChunkPool::release(void* chunk) { released_ = ::new (chunk) FreeChunk{released_}; }

@@ -8,8 +8,8 @@
 struct TreeNode {
   explicit TreeNode(std::string_view text) : word(text) {}
 
-  std::string word;          // The node's own copy of its word.
-  TreeNode* left = nullptr;  // Head of the words that sort before `word`; owned by the tree.
+  std::string word;           // The node's own copy of its word.
+  TreeNode* left = nullptr;   // Head of the words that sort before `word`; owned by the tree.
   TreeNode* right = nullptr;  // Head of the words that sort after `word`; owned by the tree.
 };
 

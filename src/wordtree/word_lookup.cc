@@ -37,8 +37,7 @@ std::uint64_t hashWord(std::string_view word) {
 std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].node != nullptr &&
-         !(slots_[i].hash == hash && slots_[i].node->word == word)) {
+  while (slots_[i].node != nullptr && !(slots_[i].hash == hash && slots_[i].node->word == word)) {
     i = (i + 1) & mask;
   }
   return i;
