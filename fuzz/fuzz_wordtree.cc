@@ -8,6 +8,7 @@
 #include <string>
 
 #include "reference_tree.h"
+#include "tree_listing.h"
 #include "wordtree/word_tree.h"
 
 namespace {
@@ -17,24 +18,6 @@ void check(bool ok, const char* what) {
     std::fprintf(stderr, "check failed: %s\n", what);
     std::abort();
   }
-}
-
-std::string listing(const WordTree& tree) {
-  char* text = nullptr;
-  std::size_t length = 0;
-  std::FILE* sink = open_memstream(&text, &length);
-  tree.print(sink);
-  std::fclose(sink);
-  std::string result(text, length);
-  std::free(text);
-  return result;
-}
-
-std::string listingOf(const std::set<std::string>& words) {
-  if (words.empty()) return "< -NO MISPELLED WORDS- >\n";
-  std::string text = "< ";
-  for (const std::string& word : words) text += word + " ";
-  return text + " >\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "temp_dir.h"
+#include "tree_listing.h"
 
 namespace {
 
@@ -17,13 +18,7 @@ class DictionaryFileTest : public ::testing::Test {
     dir_.write("Dict.txt", bytes);
     WordTree tree;
     EXPECT_TRUE(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_));
-    std::FILE* sink = std::tmpfile();
-    tree.print(sink);
-    std::string text(static_cast<std::size_t>(std::ftell(sink)), '\0');
-    std::rewind(sink);
-    text.resize(std::fread(text.data(), 1, text.size(), sink));
-    std::fclose(sink);
-    return text;
+    return listing(tree);
   }
 
   TempDir dir_;

@@ -11,27 +11,9 @@
 #include <vector>
 
 #include "reference_tree.h"
+#include "tree_listing.h"
 
 namespace {
-
-// The tree's listing, as print() writes it.
-std::string listing(const WordTree& tree) {
-  std::FILE* sink = std::tmpfile();
-  tree.print(sink);
-  std::string text(static_cast<std::size_t>(std::ftell(sink)), '\0');
-  std::rewind(sink);
-  const std::size_t got = std::fread(text.data(), 1, text.size(), sink);
-  std::fclose(sink);
-  text.resize(got);
-  return text;
-}
-
-std::string listingOf(const std::set<std::string>& words) {
-  if (words.empty()) return "< -NO MISPELLED WORDS- >\n";
-  std::string text = "< ";
-  for (const std::string& word : words) text += word + " ";
-  return text + " >\n";
-}
 
 std::string numbered(int i) {
   char text[16];

@@ -24,6 +24,22 @@ int firstNotBefore(TreeNode* const* keys, int count, std::string_view word) {
 
 }  // namespace
 
+void OrderIndex::insertKey(Leaf* leaf, int at, TreeNode* node) {
+  std::memmove(leaf->keys + at + 1, leaf->keys + at, (leaf->count - at) * sizeof(TreeNode*));
+  leaf->keys[at] = node;
+  ++leaf->count;
+}
+
+void OrderIndex::insertChild(Inner* parent, int at, Page* page, TreeNode* low) {
+  const int moved = parent->count - at;
+  std::memmove(parent->children + at + 1, parent->children + at, moved * sizeof(Page*));
+  std::memmove(parent->lows + at + 1, parent->lows + at, moved * sizeof(TreeNode*));
+  parent->children[at] = page;
+  parent->lows[at] = low;
+  ++parent->count;
+  page->parent = parent;
+}
+
 OrderIndex::~OrderIndex() {
   if (root_ == nullptr) return;
   // Depth-first, with one cursor per level: the pages are at most a few levels deep.
@@ -124,9 +140,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
   const int at = foundAt_;
   foundLeaf_ = nullptr;
   if (leaf->count < Capacity) {
-    std::memmove(leaf->keys + at + 1, leaf->keys + at, (leaf->count - at) * sizeof(TreeNode*));
-    leaf->keys[at] = node;
-    ++leaf->count;
+    insertKey(leaf, at, node);
     ++size_;
     lastLeaf_ = leaf;
     if (at == 0) smallestChanged(leaf, node);
@@ -160,11 +174,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
     std::memcpy(right->keys, leaf->keys + half, right->count * sizeof(TreeNode*));
     leaf->count = half;
     Leaf* into = at <= half ? leaf : right.get();
-    const int intoAt = at <= half ? at : at - half;
-    std::memmove(into->keys + intoAt + 1, into->keys + intoAt,
-                 (into->count - intoAt) * sizeof(TreeNode*));
-    into->keys[intoAt] = node;
-    ++into->count;
+    insertKey(into, at <= half ? at : at - half, node);
     lastLeaf_ = into;
   }
   right->previous = leaf;
@@ -195,21 +205,12 @@ void OrderIndex::addAtFound(TreeNode* node) {
     }
     const int slot = childIndex(parent, leftOfPage) + 1;
     if (parent->count < Capacity) {
-      const int moved = parent->count - slot;
-      std::memmove(parent->children + slot + 1, parent->children + slot, moved * sizeof(Page*));
-      std::memmove(parent->lows + slot + 1, parent->lows + slot, moved * sizeof(TreeNode*));
-      parent->children[slot] = page;
-      parent->lows[slot] = low;
-      ++parent->count;
-      page->parent = parent;
+      insertChild(parent, slot, page, low);
       return;
     }
     Inner* sibling = spares[spare++].release();
     if (appending && slot == parent->count) {
-      sibling->children[0] = page;
-      sibling->lows[0] = low;
-      sibling->count = 1;
-      page->parent = sibling;
+      insertChild(sibling, 0, page, low);
     } else {
       const int half = Capacity / 2;
       sibling->count = Capacity - half;
@@ -217,15 +218,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
       std::memcpy(sibling->lows, parent->lows + half, sibling->count * sizeof(TreeNode*));
       parent->count = half;
       for (int i = 0; i < sibling->count; ++i) sibling->children[i]->parent = sibling;
-      Inner* into = slot <= half ? parent : sibling;
-      const int intoAt = slot <= half ? slot : slot - half;
-      const int moved = into->count - intoAt;
-      std::memmove(into->children + intoAt + 1, into->children + intoAt, moved * sizeof(Page*));
-      std::memmove(into->lows + intoAt + 1, into->lows + intoAt, moved * sizeof(TreeNode*));
-      into->children[intoAt] = page;
-      into->lows[intoAt] = low;
-      ++into->count;
-      page->parent = into;
+      insertChild(slot <= half ? parent : sibling, slot <= half ? slot : slot - half, page, low);
     }
     page = sibling;
     leftOfPage = parent;

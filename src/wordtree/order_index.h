@@ -67,9 +67,10 @@ class OrderIndex {
   // The leaf where `word` belongs.
   Leaf* leafFor(std::string_view word) const;
   const Leaf* firstLeaf() const;
-  // Inserts `page`, whose smallest node is `low`, as child `at` of `parent`, splitting
-  // pages as needed; `page` was split off the child before it.
-  void insertChild(Inner* parent, int at, Page* page, TreeNode* low);
+  // Put `node` at `at` in a leaf, and `page` with its smallest node `low` at child `at`
+  // of `parent`. REQUIRES: the page has room.
+  static void insertKey(Leaf* leaf, int at, TreeNode* node);
+  static void insertChild(Inner* parent, int at, Page* page, TreeNode* low);
   // After the smallest node under `page` became `low`: records it in the pages above.
   void smallestChanged(Page* page, TreeNode* low);
   // Removes the empty `page` from the pages above it, and frees it.
