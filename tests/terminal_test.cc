@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,36 @@ TEST_F(TerminalTest, ClearsTheScreenAndWaitsForOneUnechoedKey) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n\r\nhelo");
   // The terminal is as the program found it.
+  EXPECT_TRUE(lineModeWithEcho());
+}
+
+TEST_F(TerminalTest, WordThatCannotBeAddedIsReportedAndWaitsForAKey) {
+  std::filesystem::remove(dir_.file("Dict.txt"));
+  std::filesystem::create_directory(dir_.file("Dict.txt"));
+  start();
+  waitFor("dictionary? ");
+  type("y\r");
+  waitFor("list: ");
+  type("helo\r");
+  std::string screen = waitFor(kPausePrompt);
+  EXPECT_NE(screen.find("\r\nERROR: word could not be added to the dictionary\r\n\a"),
+            std::string::npos)
+      << screen;
+  type("k");
+  waitFor("words? ");
+  type("y\r");
+  screen = waitFor("list: ");
+  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+  type("zzz\r");
+  waitFor(kPausePrompt);
+  type("k");
+  waitFor("words? ");
+  type("n\r");
+  waitFor(kPausePrompt);
+  type("x");
+  const int status = finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.file("Dict.txt")));
   EXPECT_TRUE(lineModeWithEcho());
 }
 
