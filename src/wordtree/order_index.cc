@@ -109,7 +109,14 @@ OrderIndex::Neighbours OrderIndex::find(std::string_view word) {
       (leaf->next != nullptr && !(word < leaf->next->keys[0]->word))) {
     leaf = leafFor(word);
   }
-  int at = firstNotBefore(leaf->keys, leaf->count, word);
+  // A word that follows the last one added usually goes right after it.
+  int at;
+  if (leaf == lastLeaf_ && lastAt_ + 1 < leaf->count && leaf->keys[lastAt_]->word < word &&
+      !(leaf->keys[lastAt_ + 1]->word < word)) {
+    at = lastAt_ + 1;
+  } else {
+    at = firstNotBefore(leaf->keys, leaf->count, word);
+  }
   foundLeaf_ = leaf;
   foundAt_ = at;
   if (at > 0) {
@@ -132,6 +139,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
     leaf->keys[0] = node;
     leaf->count = 1;
     root_ = lastLeaf_ = leaf;
+    lastAt_ = 0;
     height_ = 0;
     size_ = 1;
     return;
@@ -143,6 +151,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
     insertKey(leaf, at, node);
     ++size_;
     lastLeaf_ = leaf;
+    lastAt_ = at;
     if (at == 0) smallestChanged(leaf, node);
     return;
   }
@@ -168,13 +177,15 @@ void OrderIndex::addAtFound(TreeNode* node) {
     right->keys[0] = node;
     right->count = 1;
     lastLeaf_ = right.get();
+    lastAt_ = 0;
   } else {
     const int half = Capacity / 2;
     right->count = Capacity - half;
     std::memcpy(right->keys, leaf->keys + half, right->count * sizeof(TreeNode*));
     leaf->count = half;
     Leaf* into = at <= half ? leaf : right.get();
-    insertKey(into, at <= half ? at : at - half, node);
+    lastAt_ = at <= half ? at : at - half;
+    insertKey(into, lastAt_, node);
     lastLeaf_ = into;
   }
   right->previous = leaf;

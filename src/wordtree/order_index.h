@@ -83,6 +83,7 @@ class OrderIndex {
   Leaf* foundLeaf_ = nullptr;  // Where the last find() placed its word.
   int foundAt_ = 0;
   Leaf* lastLeaf_ = nullptr;  // The leaf of the last addition: sorted input stays there.
+  int lastAt_ = 0;            // Where in `lastLeaf_` that addition went.
 };
 
 #endif  // SPELLCHECK_WORDTREE_ORDER_INDEX_H_
