@@ -75,12 +75,19 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
+// Each removal round needs a fresh tree, whose building is not timed but still takes
+// long: a few rounds are enough.
+void removalSizes(benchmark::internal::Benchmark* b) {
+  sizes(b);
+  b->Iterations(5)->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK_CAPTURE(BM_Insert, sorted, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Insert, shuffled, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Search, sorted, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Search, shuffled, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Remove, sorted, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Remove, shuffled, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Remove, sorted, true)->Apply(removalSizes);
+BENCHMARK_CAPTURE(BM_Remove, shuffled, false)->Apply(removalSizes);
 
 }  // namespace
 

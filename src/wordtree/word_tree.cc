@@ -66,16 +66,35 @@ int WordTree::insert(std::string_view word) {
   return 1;
 }
 
+TreeNode** WordTree::linkTo(std::string_view word) {
+  // A shallow node is found by walking the links from the root. Deep down, which is
+  // where most nodes of a chain are, a node missing a child usually hangs under its
+  // neighbour in word order: the predecessor holds it as its right child when the node
+  // has no left one, the successor as its left child when the node has no right one.
+  constexpr int ShallowDepth = 64;
+  TreeNode** link = &root;
+  for (int depth = 0; (*link)->word != word; ++depth) {
+    if (depth == ShallowDepth) {
+      const OrderIndex::Neighbours around = order_.find(word);
+      TreeNode* node = around.equal;
+      if (node->left == nullptr && around.before != nullptr && around.before->right == node) {
+        return &around.before->right;
+      }
+      if (node->right == nullptr && around.after != nullptr && around.after->left == node) {
+        return &around.after->left;
+      }
+    }
+    link = word < (*link)->word ? &(*link)->left : &(*link)->right;
+  }
+  return link;
+}
+
 int WordTree::search(std::string_view word) const { return lookup().find(word) != nullptr; }
 
 int WordTree::remove(std::string_view word) {
   if (lookup().find(word) == nullptr) return 0;
 
-  // Walk the links from the root to the one pointing at the word's node.
-  TreeNode** link = &root;
-  while ((*link)->word != word) {
-    link = word < (*link)->word ? &(*link)->left : &(*link)->right;
-  }
+  TreeNode** link = linkTo(word);
   TreeNode* node = *link;
 
   if (node->left == nullptr || node->right == nullptr) {

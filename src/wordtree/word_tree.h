@@ -37,7 +37,8 @@ class WordTree {
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
   // A node with two children takes its in-order predecessor's word, and the predecessor's
-  // node is the one released.
+  // node is the one released. Costs at most a walk from the root, and a logarithmic
+  // number of steps for a node of a chain.
   int remove(std::string_view word);
 
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
@@ -51,6 +52,9 @@ class WordTree {
   // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
   TreeNode* makeNode(std::string_view word);
   void releaseNode(TreeNode* node);
+  // The link that points at the node holding `word`: `root` or a parent's `left` or
+  // `right`. REQUIRES: the word is present.
+  TreeNode** linkTo(std::string_view word);
   // The lookup table, built on first use: a word list is all inserts and then all
   // searches, and one build sized for all its words is much cheaper than growing it.
   const WordLookup& lookup() const;
