@@ -3,19 +3,21 @@
 #define SPELLCHECK_TESTS_TREE_LISTING_H_
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "wordtree/word_tree.h"
 
 inline std::string listing(const WordTree& tree) {
-  std::FILE* sink = std::tmpfile();
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* sink = open_memstream(&text, &length);  // In memory: the fuzzer lists often.
   tree.print(sink);
-  std::string text(static_cast<std::size_t>(std::ftell(sink)), '\0');
-  std::rewind(sink);
-  text.resize(std::fread(text.data(), 1, text.size(), sink));
   std::fclose(sink);
-  return text;
+  std::string result(text, length);
+  std::free(text);
+  return result;
 }
 
 inline std::string listingOf(const std::set<std::string>& words) {
