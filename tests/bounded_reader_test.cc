@@ -1,6 +1,8 @@
 #include "bounded_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -112,20 +114,28 @@ TEST_F(BoundedReaderTest, ReadsUpToTheDelimiterWithinTheLimit) {
        '\n',
        {{ReadResult::kRead, std::string("a\0b", 3), false}}},
   };
+  // Fetches of one and three bytes put every byte of a case at a fetch boundary.
   for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    BoundedReader reader = readerOver(c.bytes);
-    LineBuffer line;
-    line.fill('?');
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-      SCOPED_TRACE("read " + std::to_string(i));
-      const ReadResult result = reader.read(line, c.delimiter);
-      EXPECT_EQ(describe(result), describe(c.steps[i].result));
-      // The buffer holds the stored bytes and then a terminating zero.
-      const std::size_t length = c.steps[i].stored.size();
-      EXPECT_EQ(std::string(line.data(), length), c.steps[i].stored);
-      EXPECT_EQ(line[length], '\0');
-      EXPECT_EQ(reader.atEnd(), c.steps[i].atEnd);
+    for (const std::size_t fetchSize :
+         {std::size_t{1}, std::size_t{3}, BoundedReader::DefaultFetchSize}) {
+      SCOPED_TRACE(std::string(c.name) + ", fetches of " + std::to_string(fetchSize));
+      dir_.write("input", c.bytes);
+      const int handle = ::open(dir_.file("input").c_str(), O_RDONLY);
+      ASSERT_GE(handle, 0);
+      BoundedReader reader(handle, fetchSize);
+      LineBuffer line;
+      line.fill('?');
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i));
+        const ReadResult result = reader.read(line, c.delimiter);
+        EXPECT_EQ(describe(result), describe(c.steps[i].result));
+        // The buffer holds the stored bytes and then a terminating zero.
+        const std::size_t length = c.steps[i].stored.size();
+        EXPECT_EQ(std::string(line.data(), length), c.steps[i].stored);
+        EXPECT_EQ(line[length], '\0');
+        EXPECT_EQ(reader.atEnd(), c.steps[i].atEnd);
+      }
+      ::close(handle);
     }
   }
 }
