@@ -16,6 +16,7 @@
 
 #include "console.h"
 #include "console_texts.h"
+#include "fuzz_check.h"
 #include "reference_run.h"
 #include "spell_check.h"
 #include "temp_dir.h"
@@ -23,13 +24,6 @@
 namespace {
 
 using namespace texts;
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-  }
-}
 
 bool startsWith(const std::string& text, std::size_t at, const std::string& prefix) {
   return text.compare(at, prefix.size(), prefix) == 0;

@@ -7,20 +7,10 @@
 #include <set>
 #include <string>
 
+#include "fuzz_check.h"
 #include "reference_tree.h"
 #include "tree_listing.h"
 #include "wordtree/word_tree.h"
-
-namespace {
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Few distinct bytes, so that words repeat and every removal case comes up; among them
