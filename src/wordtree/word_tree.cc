@@ -33,7 +33,13 @@ const WordLookup& WordTree::lookup() const {
 }
 
 int WordTree::insert(std::string_view word) {
-  if (lookupReady_ && lookup_.find(word) != nullptr) return 0;
+  // Once the lookup table is up, it rejects repeats and keeps the place a new word takes
+  // in it; room is made first, so that place stays valid and nothing later can throw.
+  WordLookup::Place place;
+  if (lookupReady_) {
+    lookup_.reserveOneMore();
+    if (lookup_.find(word, place) != nullptr) return 0;
+  }
   const OrderIndex::Neighbours around = order_.find(word);
   if (around.equal != nullptr) {
     // Where the words come from a document, most are repeats: once they are common, the
@@ -43,7 +49,6 @@ int WordTree::insert(std::string_view word) {
   }
 
   // Everything that can throw comes before the first link changes.
-  if (lookupReady_) lookup_.reserveOneMore();
   TreeNode* leaf = makeNode(word);
   try {
     order_.addAtFound(leaf);
@@ -51,7 +56,7 @@ int WordTree::insert(std::string_view word) {
     releaseNode(leaf);
     throw;
   }
-  if (lookupReady_) lookup_.add(leaf);
+  if (lookupReady_) lookup_.addAt(place, leaf);
 
   // A plain descent from the root would end at one of the new word's two neighbours in
   // word order: the predecessor when its right side is free (it is then the deeper of the
