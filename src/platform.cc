@@ -9,6 +9,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,14 +51,30 @@ bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 void prepareStandardInput() { _setmode(StandardInput, _O_BINARY); }
 
-void clearScreen(std::FILE* screen) {
-  std::fflush(screen);
-  std::system("cls");
+namespace {
+
+// Whether the handle is a real console. _isatty alone also says yes for the NUL device;
+// only a console has a console mode.
+bool isConsole(int handle) {
+  const intptr_t osHandle = _get_osfhandle(handle);
+  if (osHandle == -1) return false;
+  DWORD mode;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(osHandle), &mode) != 0;
 }
 
-void pauseForKey(int /*keyboard*/, std::FILE* screen) {
+}  // namespace
+
+// "cls" and "pause" act on the console the interpreter inherits. Redirected, "cls" would
+// write a form feed into the file, and "pause" would take a byte of the replies that
+// follow, so both run only on a console.
+void clearScreen(std::FILE* screen) {
   std::fflush(screen);
-  std::system("pause");
+  if (isConsole(_fileno(screen))) std::system("cls");
+}
+
+void pauseForKey(int keyboard, std::FILE* screen) {
+  std::fflush(screen);
+  if (isConsole(keyboard)) std::system("pause");
 }
 
 #else  // POSIX

@@ -30,16 +30,17 @@ bool isTerminal(std::FILE* stream);
 // program's own reader sees every byte.
 void prepareStandardInput();
 
-// Clears the console. On Windows, runs the command interpreter's "cls" and waits; on
-// POSIX, writes the terminal's clear sequence when `screen` is a terminal, else nothing.
+// Clears the console when `screen` is one, else does nothing. On Windows, runs the
+// command interpreter's "cls" and waits; on POSIX, writes the terminal's clear sequence.
 // Flushes `screen` first.
 void clearScreen(std::FILE* screen);
 
-// Waits for a key. On Windows, runs the command interpreter's "pause" and waits. On
-// POSIX, when `keyboard` is a terminal: shows "Press any key to continue . . . ", reads
+// Waits for a key when `keyboard` is a console; otherwise shows and reads nothing, so a
+// scripted reply is never taken for a key. On Windows, runs the command interpreter's
+// "pause" and waits. On POSIX: shows "Press any key to continue . . . ", reads
 // one key without echo or line editing, restores the terminal (also if an interrupt or
-// termination signal ends the program meanwhile) and ends the line; when it is not a
-// terminal, shows and reads nothing. Flushes `screen` first.
+// termination signal ends the program meanwhile) and ends the line. Flushes `screen`
+// first.
 void pauseForKey(int keyboard, std::FILE* screen);
 
 }  // namespace platform

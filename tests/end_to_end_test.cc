@@ -15,6 +15,9 @@ namespace {
 
 using namespace texts;
 
+// The longest word a reply or a token can hold.
+constexpr std::size_t MaxWordLength = 79;
+
 // Stands for a folder where a file is expected.
 const std::string kFolder = "<folder>";
 
@@ -180,6 +183,47 @@ TEST(EndToEndTest, NextRunAcceptsAnAddedWord) {
   ProgramRun second = runSpellcheck(dir.path(), "");
   EXPECT_EQ(second.out, count(0) + kDeclined);
   EXPECT_EQ(second.err, "");
+}
+
+// A review long enough that its replies fill more than one fetch of standard input, with
+// one word not found at the start, so one key wait comes before most of them.
+TEST(EndToEndTest, EveryReplyReadFromAFileReachesTheReview) {
+  TempDir dir;
+  std::string doc, replies = "y\nzz\n", wantDict = "the";
+  for (int i = 0; i < 420; ++i) {
+    std::string word = "w" + std::to_string(1000 + i);
+    word.resize(MaxWordLength, 'q');
+    doc += word + " ";
+    replies += "yes" + std::string(MaxWordLength - 3, '!') + "\n" + word + "\n";
+    wantDict += "\r\n" + word;
+  }
+  replies += "n\n";
+  ASSERT_GT(replies.size(), 64u * 1024);  // Past the program's first fetch.
+  dir.write("Dict.txt", "the");
+  dir.write("Input.doc", doc + "the");
+  dir.write("replies.txt", replies);
+  ProgramInput input;
+  input.file = dir.file("replies.txt");
+  const ProgramRun run = runSpellcheck(dir.path(), input);
+  EXPECT_EQ(dir.read("Dict.txt"), wantDict);
+  EXPECT_EQ(run.out.find(kNotFound), run.out.rfind(kNotFound));  // Only "zz" is not found.
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+// Replies that reach the pipe while the program waits for a key after "zz" are replies,
+// not the key.
+TEST(EndToEndTest, RepliesArrivingDuringAKeyWaitReachTheReview) {
+  TempDir dir;
+  dir.write("Dict.txt", "the");
+  dir.write("Input.doc", "dog");
+  ProgramInput input;
+  input.parts = {"y\nzz\n", "y\ndog\nn\n"};
+  input.gap = std::chrono::seconds(3);
+  const ProgramRun run = runSpellcheck(dir.path(), input);
+  EXPECT_EQ(run.out, misspelled("dog") + count(1) + kQuestion + "< dog  >\n" + kWordPrompt +
+                         kNotFound + kAgain + "< dog  >\n" + kWordPrompt + kAgain + kFarewell);
+  EXPECT_EQ(dir.read("Dict.txt"), "the\r\ndog");
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST(EndToEndTest, ArgumentsAreIgnored) {

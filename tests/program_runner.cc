@@ -35,9 +35,15 @@ void makePipe(int ends[2]) {
 }  // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
-                      const std::string& input) {
+                      const ProgramInput& input) {
   int in[2], out[2], err[2];
-  makePipe(in);
+  if (input.file.empty()) {
+    makePipe(in);
+  } else {
+    in[0] = open(input.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in[0] < 0) throw std::runtime_error("cannot open " + input.file);
+    in[1] = -1;
+  }
   makePipe(out);
   makePipe(err);
   std::vector<char*> argv;
@@ -61,10 +67,19 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
 
   // Feed the input and drain both outputs together, so no pipe fills up and stalls.
   ProgramRun run;
-  std::size_t fed = 0;
   signal(SIGPIPE, SIG_IGN);  // The program may end without reading all of its input.
   int inFd = in[1];
-  if (input.empty()) {
+  std::size_t part = 0, fed = 0;  // The next byte to write is input.parts[part][fed].
+  auto skipWritten = [&] {
+    while (part < input.parts.size() && fed == input.parts[part].size()) {
+      ++part;
+      fed = 0;
+    }
+  };
+  skipWritten();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point nextPartAt = Clock::now();
+  if (inFd >= 0 && part == input.parts.size()) {
     close(inFd);
     inFd = -1;
   }
@@ -91,15 +106,19 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
         }
       }
     }
-    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    const bool partDue = Clock::now() >= nextPartAt;
+    pollfd fds[3] = {{partDue ? inFd : -1, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     if (poll(fds, 3, exited ? 0 : 20) < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("poll failed");
     }
     if (inFd >= 0 && fds[0].revents != 0) {
-      const ssize_t wrote = write(inFd, input.data() + fed, input.size() - fed);
+      const std::string& bytes = input.parts[part];
+      const ssize_t wrote = write(inFd, bytes.data() + fed, bytes.size() - fed);
       if (wrote > 0) fed += static_cast<std::size_t>(wrote);
-      if (wrote < 0 || fed == input.size()) {
+      if (fed == bytes.size()) nextPartAt = Clock::now() + input.gap;
+      skipWritten();
+      if (wrote < 0 || part == input.parts.size()) {
         close(inFd);
         inFd = -1;
       }
@@ -138,6 +157,11 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
 }  // namespace
 
 ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
+                         const std::vector<std::string>& arguments) {
+  return runSpellcheck(folder, ProgramInput{{input}, {}, {}}, arguments);
+}
+
+ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,
                          const std::vector<std::string>& arguments) {
   std::vector<std::string> command = programCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());

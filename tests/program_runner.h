@@ -3,6 +3,7 @@
 #ifndef SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
 #define SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,24 @@ std::vector<std::string> programCommand();
 // True when the program under test is a Windows binary run through wine.
 bool programIsWindows();
 
-// Starts `command` in `folder`, writes `input` to its standard input and closes it, and
-// waits for the end.
+// What the program reads on its standard input.
+struct ProgramInput {
+  // Written in turn to a pipe, `gap` apart, which is then closed.
+  std::vector<std::string> parts;
+  std::chrono::milliseconds gap{0};
+  // When not empty, standard input is this file instead of a pipe.
+  std::string file;
+};
+
+// Starts `command` in `folder`, feeds its standard input, and waits for the end.
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
-                      const std::string& input);
+                      const ProgramInput& input);
 
 // Runs the program under test with `arguments`. For a Windows program, the console's
 // CR LF line ends read as LF, and the command interpreter's own pause prompt is removed.
+ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,
+                         const std::vector<std::string>& arguments = {});
+// The same, with `input` written to a pipe at once.
 ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
                          const std::vector<std::string>& arguments = {});
 
