@@ -230,9 +230,40 @@ TEST(EndToEndTest, ArgumentsAreIgnored) {
   TempDir dir;
   dir.write("Dict.txt", kDict);
   dir.write("Input.doc", "cat dgo");
-  const ProgramRun run = runSpellcheck(dir.path(), "", {"--help", "Other.doc"});
+  const ProgramRun run = runSpellcheck(dir.path(), "", {"Other.doc", "--help"});
   EXPECT_EQ(run.out, misspelled("dgo") + count(1) + kDeclined);
   EXPECT_EQ(run.exitStatus, 0);
+}
+
+// --help and --version answer and end: no file is read, written or created, and no
+// reply is read.
+TEST(EndToEndTest, HelpAndVersionTouchNoFile) {
+  struct {
+    std::vector<std::string> arguments;
+    const char* wantStart;
+  } cases[] = {
+      {{"--help"}, "Usage: spellcheck"},
+      {{"-h", "more"}, "Usage: spellcheck"},
+      {{"--version"}, "spellcheck "},
+      {{"-V"}, "spellcheck "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    for (bool withFiles : {true, false}) {
+      TempDir dir;
+      if (withFiles) {
+        dir.write("Dict.txt", kDict);
+        dir.write("Input.doc", "cat dgo");
+      }
+      const ProgramRun run = runSpellcheck(dir.path(), "y\ndgo\nn\n", c.arguments);
+      EXPECT_EQ(run.out.rfind(c.wantStart, 0), 0u) << run.out;
+      EXPECT_EQ(run.out.find("Amount"), std::string::npos);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.exitStatus, 0);
+      EXPECT_EQ(dir.read("Dict.txt"), withFiles ? kDict : "<missing>");
+      EXPECT_EQ(dir.read("Input.doc"), withFiles ? "cat dgo" : "<missing>");
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+# What `cmake --install` puts where, and the packages CPack makes from it: a Debian
+# package on Linux (cpack -G DEB), a zip with the .exe in the Windows cross build
+# (cpack -G ZIP).
+include(GNUInstallDirs)
+
+if(WIN32)
+  # One flat folder: the program beside its README and examples.
+  install(TARGETS spellcheck RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION .)
+  install(DIRECTORY examples DESTINATION .)
+else()
+  install(TARGETS spellcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES doc/spellcheck.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME spellcheck)
+set(CPACK_PACKAGE_VENDOR "The spellcheck developers")
+set(CPACK_PACKAGE_CONTACT "The spellcheck developers <spellcheck@spellcheck.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "spellcheck-${PROJECT_VERSION}-win64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION text)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The paragraph under the summary line of Debian's Description; each line
+  # is indented by one space (CPack adds it).
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "spellcheck reads the word list Dict.txt and the document Input.doc in the\ncurrent directory and prints every word of the document that the list lacks,\none line per occurrence, with their count. A review then lets the user pick\nreported words; each picked word is appended to Dict.txt, so later runs\naccept it.")
+  # The man page gzipped, and the changelog and copyright a Debian package carries,
+  # put in the staged tree just before it is packed.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/stage-deb.cmake)
+  set(CPACK_SPELLCHECK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+endif()
+include(CPack)
