@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::memcmp(line.data(), stored.data(), stored.size()) == 0, "stored bytes");
     check(line[stored.size()] == '\0', "terminating zero");
     check(reader.atEnd() == model.atEnd(), "end of input");
-    if (result == ReadResult::kOverflow && skipLongLines) {
+    if (result == ReadResult::Overflow && skipLongLines) {
       reader.skipPast(delimiter);
       model.skipPast(delimiter);
       check(reader.atEnd() == model.atEnd(), "end of input after skipping");

@@ -5,19 +5,33 @@
 
 #include "platform.h"
 
-BoundedReader::BoundedReader(int handle, std::size_t fetchSize)
-    : BoundedReader(handle, false, fetchSize) {}
+namespace {
 
-BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize)
-    : handle_(handle), owned_(owned), buffer_(fetchSize > 0 ? fetchSize : 1) {}
+constexpr char ByteOrderMarkBytes[] = "\xEF\xBB\xBF";
+constexpr std::size_t ByteOrderMarkSize = 3;
+
+}  // namespace
+
+BoundedReader::BoundedReader(int handle, std::size_t fetchSize, ByteOrderMark mark)
+    : BoundedReader(handle, false, fetchSize, mark) {}
+
+BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark)
+    : handle_(handle),
+      owned_(owned),
+      fetchSize_(std::max<std::size_t>(fetchSize, 1)),
+      buffer_(std::max(fetchSize_, ByteOrderMarkSize)),
+      markPending_(mark == ByteOrderMark::Skip) {}
 
 BoundedReader::BoundedReader(BoundedReader&& other) noexcept
     : handle_(other.handle_),
       owned_(other.owned_),
+      fetchSize_(other.fetchSize_),
       buffer_(std::move(other.buffer_)),
       next_(other.next_),
       end_(other.end_),
+      markPending_(other.markPending_),
       atEnd_(other.atEnd_),
+      readFailed_(other.readFailed_),
       failed_(other.failed_) {
   other.owned_ = false;
 }
@@ -29,15 +43,40 @@ BoundedReader::~BoundedReader() {
 std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
   const int handle = platform::openForReading(path);
   if (handle < 0) return std::nullopt;
-  return BoundedReader(handle, true, DefaultFetchSize);
+  return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip);
+}
+
+long BoundedReader::fetchPastMark() {
+  markPending_ = false;
+  std::size_t have = 0;
+  // A short fetch may bring fewer than three bytes: fetch on while they could still be
+  // the start of a mark.
+  while (have < ByteOrderMarkSize &&
+         std::memcmp(buffer_.data(), ByteOrderMarkBytes, have) == 0) {
+    const long got = platform::readInput(handle_, buffer_.data() + have,
+                                         std::min(fetchSize_, buffer_.size() - have));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  if (have >= ByteOrderMarkSize &&
+      std::memcmp(buffer_.data(), ByteOrderMarkBytes, ByteOrderMarkSize) == 0) {
+    have -= ByteOrderMarkSize;
+    std::memmove(buffer_.data(), buffer_.data() + ByteOrderMarkSize, have);
+    // Nothing after the mark yet: an ordinary fetch tells whether more follows.
+    if (have == 0) return platform::readInput(handle_, buffer_.data(), fetchSize_);
+  }
+  return static_cast<long>(have);
 }
 
 bool BoundedReader::refill() {
   if (atEnd_) return false;
   for (;;) {
-    const long got = platform::readInput(handle_, buffer_.data(), buffer_.size());
+    const long got = markPending_ ? fetchPastMark()
+                                  : platform::readInput(handle_, buffer_.data(), fetchSize_);
     if (got <= 0) {
       atEnd_ = true;
+      readFailed_ = got < 0;
       next_ = end_ = 0;
       return false;
     }
@@ -51,25 +90,29 @@ bool BoundedReader::refill() {
 
 ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
   line[0] = '\0';
-  if (failed_) return ReadResult::kNothing;
+  if (failed_) return ReadResult::Nothing;
   std::size_t stored = 0;
   for (;;) {
     if (next_ == end_ && !refill()) {
+      if (readFailed_) {
+        failed_ = true;
+        return ReadResult::Error;
+      }
       if (stored == 0) {
         failed_ = true;
-        return ReadResult::kNothing;
+        return ReadResult::Nothing;
       }
-      return ReadResult::kRead;  // The last line or token, ended by the end of the input.
+      return ReadResult::Read;  // The last line or token, ended by the end of the input.
     }
     const char* from = buffer_.data() + next_;
     if (stored == MaxReadLength) {
       // The buffer is full: the read succeeds only if the delimiter comes next.
       if (*from != delimiter) {
         failed_ = true;
-        return ReadResult::kOverflow;
+        return ReadResult::Overflow;
       }
       ++next_;
-      return ReadResult::kRead;
+      return ReadResult::Read;
     }
     const std::size_t span = std::min(end_ - next_, MaxReadLength - stored);
     const char* found = static_cast<const char*>(std::memchr(from, delimiter, span));
@@ -80,7 +123,7 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
     next_ += take;
     if (found != nullptr) {
       ++next_;
-      return ReadResult::kRead;
+      return ReadResult::Read;
     }
   }
 }
@@ -96,6 +139,7 @@ void BoundedReader::skipPast(char delimiter) {
     }
     next_ = end_;
   }
-  // The input ended inside the skipped bytes; the next read reports the end.
+  // The input ended inside the skipped bytes; the next read reports the end, and
+  // readFailed() tells a read error from the end of the file.
   failed_ = false;
 }

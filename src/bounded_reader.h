@@ -15,10 +15,14 @@ constexpr std::size_t MaxReadLength = LineCapacity - 1;
 using LineBuffer = std::array<char, LineCapacity>;
 
 enum class ReadResult {
-  kRead,      // Up to 79 bytes stored, ended by the delimiter (consumed) or the end of input.
-  kNothing,   // Nothing stored: the input had ended, or an earlier read failed.
-  kOverflow,  // 79 bytes stored and the next byte is not the delimiter; the rest is unread.
+  Read,      // Up to 79 bytes stored, ended by the delimiter (consumed) or the end of input.
+  Nothing,   // Nothing stored: the input had ended, or an earlier read failed.
+  Overflow,  // 79 bytes stored and the next byte is not the delimiter; the rest is unread.
+  Error,     // The input failed before the delimiter; the bytes read before it are stored.
 };
+
+// Whether a UTF-8 byte-order mark (EF BB BF) at the very start of the input is dropped.
+enum class ByteOrderMark { Keep, Skip };
 
 class BoundedReader {
  public:
@@ -27,9 +31,11 @@ class BoundedReader {
 
   // Reads from `handle`, an open input that the caller keeps and closes, asking it for
   // `fetchSize` bytes at a time (tests make it small, to cross many fetch boundaries).
-  explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize);
+  explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize,
+                         ByteOrderMark mark = ByteOrderMark::Keep);
   // Opens a file for reading, or nothing when it is missing, unreadable or a directory.
-  // The file is closed when the reader is destroyed.
+  // A byte-order mark at its start is dropped. The file is closed when the reader is
+  // destroyed.
   static std::optional<BoundedReader> open(const std::string& path);
 
   BoundedReader(BoundedReader&& other) noexcept;
@@ -39,29 +45,39 @@ class BoundedReader {
   ~BoundedReader();
 
   // Reads the bytes up to `delimiter` into `line` (at most 79, then a zero byte); the
-  // delimiter is consumed, never stored. After kNothing or kOverflow every later read
-  // gives kNothing with an empty line, until skipPast() resumes after an overflow.
+  // delimiter is consumed, never stored. After Nothing, Overflow or Error every later
+  // read gives Nothing with an empty line, until skipPast() resumes after an overflow.
   ReadResult read(LineBuffer& line, char delimiter);
 
   // After an overflow: discards the rest of the over-long line or token, up to and
   // including the next `delimiter`, and lets reading go on after it.
   void skipPast(char delimiter);
 
-  // True once a read has met the end of the input (or a read error, taken as the end).
+  // True once a read has met the end of the input or a read error.
   bool atEnd() const { return atEnd_; }
+  // True once a read error has ended the input: what follows it was never read.
+  bool readFailed() const { return readFailed_; }
 
  private:
-  BoundedReader(int handle, bool owned, std::size_t fetchSize);
-  // Fetches more bytes, carriage returns dropped. Returns false at the end of the input.
+  BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark);
+  // Fetches more bytes, carriage returns dropped. Returns false at the end of the input
+  // or on a read error.
   bool refill();
+  // Fetches the first bytes of the input into the buffer, as many as it takes to tell
+  // whether they start with a byte-order mark, and drops the mark. Returns the count
+  // left, or -1 on a read error.
+  long fetchPastMark();
 
   int handle_;
   bool owned_;                // Whether the destructor closes `handle_`.
+  std::size_t fetchSize_;     // Bytes asked of the input at a time.
   std::vector<char> buffer_;  // Bytes fetched and not yet read are [next_, end_).
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  bool markPending_;  // A byte-order mark is still to be looked for at the start.
   bool atEnd_ = false;
-  bool failed_ = false;  // Set by kNothing and kOverflow; reads then store nothing.
+  bool readFailed_ = false;
+  bool failed_ = false;  // Set by Nothing, Overflow and Error; reads then store nothing.
 };
 
 #endif  // SPELLCHECK_BOUNDED_READER_H_

@@ -9,14 +9,21 @@
 #include "bounded_reader.h"
 #include "wordtree/word_tree.h"
 
+enum class LoadResult {
+  Loaded,      // Every line was read.
+  CannotOpen,  // The file is missing, unreadable or a folder; `into` is as it was.
+  ReadError,   // Reading failed partway; the lines read whole before it were inserted.
+};
+
 // Inserts every line of the word list at `path` into `into`, its first byte lowered; an
-// empty line is the empty word. A line longer than 79 bytes is skipped. Reads through
-// `lineBuffer`. Returns false, leaving `into` as it was, when the file cannot be opened.
-bool loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer);
+// empty line is the empty word, and a byte-order mark at the start is not part of the
+// first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`.
+LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer);
 
 // Appends CR LF and then `word` at the end of the file at `path`, creating the file when
-// it is missing. Returns true only when the file was opened, written and closed without
-// error.
+// it is missing, under a lock that other runs respect, and syncs it to the disk. Returns
+// true when the whole record is on the disk; on false the file holds exactly the bytes
+// it held before.
 bool appendWord(const std::string& path, std::string_view word);
 
 #endif  // SPELLCHECK_DICTIONARY_FILE_H_

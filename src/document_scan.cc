@@ -16,12 +16,13 @@ std::string_view normalizeToken(char* token) {
   return std::string_view(token, length);
 }
 
-void scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
+bool scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
                   LineBuffer& lineBuffer, std::int64_t& misspelledCount, Console& console) {
   // The space is the only separator, so a line end stays inside the token it joins. A
   // document that ends in a space, or is empty, ends with one empty token.
   while (!document.atEnd()) {
     const ReadResult result = document.read(lineBuffer, ' ');
+    if (result == ReadResult::Error) break;
     const std::string_view token = normalizeToken(lineBuffer.data());
     if (!dictionary.search(token)) {
       misspelled.insert(token);
@@ -29,6 +30,7 @@ void scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree&
       console.write("  is misspelled.\n");
       ++misspelledCount;
     }
-    if (result == ReadResult::kOverflow) document.skipPast(' ');
+    if (result == ReadResult::Overflow) document.skipPast(' ');
   }
+  return !document.readFailed();
 }

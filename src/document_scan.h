@@ -18,8 +18,10 @@ std::string_view normalizeToken(char* token);
 // Reads `document` token by token through `lineBuffer`, up to its end. Each normalised
 // token that `dictionary` lacks is added to `misspelled`, reported on `console` as
 // "<token>  is misspelled.\n" and counted in `misspelledCount`. Of a token longer than 79
-// bytes, the first 79 are checked and the rest is skipped.
-void scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
+// bytes, the first 79 are checked and the rest is skipped. Returns false when a read
+// error ended the document early: the tokens read whole before it were checked, and the
+// one it cut was dropped.
+bool scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
                   LineBuffer& lineBuffer, std::int64_t& misspelledCount, Console& console);
 
 #endif  // SPELLCHECK_DOCUMENT_SCAN_H_

@@ -16,6 +16,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,6 +46,34 @@ long readInput(int handle, char* out, std::size_t capacity) {
     const int got = _read(handle, out, ask);
     if (got >= 0 || errno != EINTR) return got;
   }
+}
+
+bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
+  const int file = _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY,
+                         _S_IREAD | _S_IWRITE);
+  if (file < 0) return false;
+  struct _stat64 info;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  OVERLAPPED whole = {};
+  if (_fstat64(file, &info) != 0 || (info.st_mode & _S_IFREG) == 0 ||
+      !LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    _close(file);
+    return false;
+  }
+  const __int64 length = _filelengthi64(file);
+  bool done = length >= 0;
+  for (std::size_t written = 0; done && written < bytes.size();) {
+    const std::size_t left = bytes.size() - written;
+    const int wrote = _write(file, bytes.data() + written,
+                             static_cast<unsigned int>(left > INT_MAX ? INT_MAX : left));
+    done = wrote > 0;
+    if (done) written += static_cast<std::size_t>(wrote);
+  }
+  done = done && _commit(file) == 0;
+  if (!done && length >= 0) _chsize_s(file, length);
+  UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
+  _close(file);
+  return done;
 }
 
 bool isTerminal(int handle) { return _isatty(handle) != 0; }
@@ -102,6 +132,96 @@ long readInput(int handle, char* out, std::size_t capacity) {
   }
 }
 
+namespace {
+
+// The signals that end a process unless handled; an append holds them back until it is
+// over, and a key wait restores the terminal before they take effect.
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+
+// Blocks the ending signals while it lives; those that arrive meanwhile take effect when
+// it ends.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : EndingSignals) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+template <typename Call>
+auto retryInterrupted(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// Writes all of `bytes`, going on after a short write. Returns false on an error.
+bool writeAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote =
+        retryInterrupted([&] { return ::write(file, bytes.data(), bytes.size()); });
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// Makes a newly created file's name durable, by syncing the folder that holds it.
+void syncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  const int handle =
+      retryInterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (handle < 0) return;
+  ::fsync(handle);
+  ::close(handle);
+}
+
+}  // namespace
+
+bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
+  const EndingSignalsHeld held;
+  // Without O_CREAT first, to know whether this step made the file. O_NONBLOCK, so that a
+  // FIFO of that name is refused below instead of waiting for a reader.
+  constexpr int Flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  bool created = false;
+  int file = retryInterrupted([&] { return ::open(path.c_str(), Flags); });
+  if (file < 0 && errno == ENOENT) {
+    file = retryInterrupted([&] { return ::open(path.c_str(), Flags | O_CREAT, 0666); });
+    created = file >= 0;
+  }
+  if (file < 0) return false;
+  struct stat info;
+  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) ||
+      retryInterrupted([&] { return ::flock(file, LOCK_EX); }) != 0 ||
+      ::fstat(file, &info) != 0) {
+    ::close(file);
+    return false;
+  }
+  // Under the lock no other run writes, so the length is where this record starts.
+  const off_t length = info.st_size;
+  const bool done = writeAll(file, bytes) && ::fsync(file) == 0;
+  if (!done) {
+    retryInterrupted([&] { return ::ftruncate(file, length); });
+    ::fsync(file);
+  } else if (created) {
+    syncFolderOf(path);
+  }
+  ::close(file);  // Also gives up the lock.
+  return done;
+}
+
 bool isTerminal(int handle) { return ::isatty(handle) != 0; }
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
 
@@ -116,19 +236,78 @@ void clearScreen(std::FILE* screen) {
 
 namespace {
 
-// What a signal during the key wait must put back before it ends the program.
-constexpr int PauseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The key wait's terminal: as it was before, and in key mode. Set before the wait's
+// signal handlers are installed, and only read by them.
 int pausedTerminal = -1;
 struct termios terminalBeforePause;
-struct sigaction actionsBeforePause[sizeof PauseSignals / sizeof PauseSignals[0]];
+struct termios terminalInKeyMode;
+constexpr std::size_t EndingSignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+struct sigaction actionsBeforePause[EndingSignalCount];
+struct sigaction stopActionBeforePause;
+struct sigaction stopInKeyMode;
 
 void restoreTerminalAndResignal(int signal) {
   ::tcsetattr(pausedTerminal, TCSANOW, &terminalBeforePause);
-  for (std::size_t i = 0; i < sizeof PauseSignals / sizeof PauseSignals[0]; ++i) {
-    if (PauseSignals[i] == signal) ::sigaction(signal, &actionsBeforePause[i], nullptr);
+  for (std::size_t i = 0; i < EndingSignalCount; ++i) {
+    if (EndingSignals[i] == signal) ::sigaction(signal, &actionsBeforePause[i], nullptr);
   }
   // Delivered with its earlier action as soon as this handler returns.
   ::raise(signal);
+}
+
+// Ctrl-Z: the shell gets the terminal back as it was, and the wait picks up in key mode
+// when the program is continued.
+void stopWithTerminalRestored(int) {
+  const int savedErrno = errno;
+  ::tcsetattr(pausedTerminal, TCSANOW, &terminalBeforePause);
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);  // The program stops here, and goes on from here when continued.
+  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  ::sigaction(SIGTSTP, &stopInKeyMode, nullptr);
+  ::tcsetattr(pausedTerminal, TCSANOW, &terminalInKeyMode);
+  errno = savedErrno;
+}
+
+// Installs `handler` for `signal` unless the signal was ignored, which it stays; `before`
+// receives the earlier action.
+void handleUnlessIgnored(int signal, const struct sigaction& handler, struct sigaction& before) {
+  ::sigaction(signal, nullptr, &before);
+  if (before.sa_handler != SIG_IGN) ::sigaction(signal, &handler, nullptr);
+}
+
+// Reads one byte within `milliseconds`; false when none came in time or the input failed.
+bool readByteWithin(int keyboard, int milliseconds, unsigned char& byte) {
+  struct pollfd ready = {keyboard, POLLIN, 0};
+  if (retryInterrupted([&] { return ::poll(&ready, 1, milliseconds); }) <= 0) return false;
+  return readInput(keyboard, reinterpret_cast<char*>(&byte), 1) == 1;
+}
+
+// Reads one key press: its first byte, waiting as long as it takes, and then the rest of
+// it, which the terminal sends right behind: the bytes of an escape sequence (an arrow or
+// a function key) or the continuation bytes of a UTF-8 character.
+void readOneKey(int keyboard) {
+  // Bytes of one key arrive together; 50 ms is far longer than they take even over a
+  // slow remote line, and far shorter than a person takes to press the next key.
+  constexpr int FollowingByteWait = 50;
+  constexpr int MaxKeyLength = 32;
+  unsigned char byte;
+  if (readInput(keyboard, reinterpret_cast<char*>(&byte), 1) != 1) return;
+  if (byte == 0x1b) {
+    for (int i = 1; i < MaxKeyLength && readByteWithin(keyboard, FollowingByteWait, byte); ++i) {
+    }
+    return;
+  }
+  const int following = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : byte >= 0xc0 ? 1 : 0;
+  for (int i = 0; i < following; ++i) {
+    if (!readByteWithin(keyboard, FollowingByteWait, byte) || (byte & 0xc0) != 0x80) return;
+  }
 }
 
 }  // namespace
@@ -139,36 +318,36 @@ void pauseForKey(int keyboard, std::FILE* screen) {
 
   // Key mode first, so a key pressed as soon as the prompt shows is neither echoed nor
   // held back until a line end.
-  struct termios keyMode;
   const bool haveMode = ::tcgetattr(keyboard, &terminalBeforePause) == 0;
   if (haveMode) {
     pausedTerminal = keyboard;
+    terminalInKeyMode = terminalBeforePause;
+    terminalInKeyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    terminalInKeyMode.c_cc[VMIN] = 1;
+    terminalInKeyMode.c_cc[VTIME] = 0;
     struct sigaction restore = {};
     restore.sa_handler = restoreTerminalAndResignal;
     sigemptyset(&restore.sa_mask);
-    for (std::size_t i = 0; i < sizeof PauseSignals / sizeof PauseSignals[0]; ++i) {
-      ::sigaction(PauseSignals[i], nullptr, &actionsBeforePause[i]);
-      if (actionsBeforePause[i].sa_handler != SIG_IGN) {
-        ::sigaction(PauseSignals[i], &restore, nullptr);
-      }
+    for (std::size_t i = 0; i < EndingSignalCount; ++i) {
+      handleUnlessIgnored(EndingSignals[i], restore, actionsBeforePause[i]);
     }
-    keyMode = terminalBeforePause;
-    keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    keyMode.c_cc[VMIN] = 1;
-    keyMode.c_cc[VTIME] = 0;
-    ::tcsetattr(keyboard, TCSANOW, &keyMode);
+    stopInKeyMode = {};
+    stopInKeyMode.sa_handler = stopWithTerminalRestored;
+    sigemptyset(&stopInKeyMode.sa_mask);
+    handleUnlessIgnored(SIGTSTP, stopInKeyMode, stopActionBeforePause);
+    ::tcsetattr(keyboard, TCSANOW, &terminalInKeyMode);
   }
   std::fputs("Press any key to continue . . . ", screen);
   std::fflush(screen);
 
-  char key;
-  readInput(keyboard, &key, 1);
+  readOneKey(keyboard);
 
   if (haveMode) {
     ::tcsetattr(keyboard, TCSANOW, &terminalBeforePause);
-    for (std::size_t i = 0; i < sizeof PauseSignals / sizeof PauseSignals[0]; ++i) {
-      ::sigaction(PauseSignals[i], &actionsBeforePause[i], nullptr);
+    for (std::size_t i = 0; i < EndingSignalCount; ++i) {
+      ::sigaction(EndingSignals[i], &actionsBeforePause[i], nullptr);
     }
+    ::sigaction(SIGTSTP, &stopActionBeforePause, nullptr);
     pausedTerminal = -1;
   }
   std::fputs("\n", screen);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,6 +22,14 @@ void closeInput(int handle);
 // Reads up to `capacity` bytes, waiting for at least one. Returns the count, 0 at the end
 // of the input, or -1 on a read error. An interrupted read is retried.
 long readInput(int handle, char* out, std::size_t capacity);
+
+// Appends `bytes` to the file at `path`, creating it when missing, as one step: under an
+// exclusive advisory lock that other runs of the program take too, the bytes are written
+// and synced to the disk. Returns true once they are on the disk. On any failure the file
+// is cut back to the length it had, so it holds exactly its old bytes, and false is
+// returned. On POSIX, signals that would end the program wait until the step is over.
+// Refuses anything but a regular file.
+bool appendAllOrNothing(const std::string& path, std::string_view bytes);
 
 // Whether the input handle, or the output stream, is a terminal.
 bool isTerminal(int handle);
@@ -37,10 +46,11 @@ void clearScreen(std::FILE* screen);
 
 // Waits for a key when `keyboard` is a console; otherwise shows and reads nothing, so a
 // scripted reply is never taken for a key. On Windows, runs the command interpreter's
-// "pause" and waits. On POSIX: shows "Press any key to continue . . . ", reads
-// one key without echo or line editing, restores the terminal (also if an interrupt or
-// termination signal ends the program meanwhile) and ends the line. Flushes `screen`
-// first.
+// "pause" and waits. On POSIX: shows "Press any key to continue . . . ", reads one key
+// press without echo or line editing (all of its bytes: an escape sequence or a UTF-8
+// character), and ends the line. The terminal is put back as it was before any signal
+// that ends or stops the program takes effect; after a stop, the wait goes on in key
+// mode when the program is continued. Flushes `screen` first.
 void pauseForKey(int keyboard, std::FILE* screen);
 
 }  // namespace platform

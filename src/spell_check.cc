@@ -16,8 +16,15 @@ std::string pathIn(const std::string& folder, const char* name) {
 
 int runSpellCheck(RunState& state, Console& console, const std::string& folder) {
   const std::string dictionaryPath = pathIn(folder, DictionaryFileName);
-  if (!loadDictionary(dictionaryPath, state.dictionary, state.lineBuffer)) {
-    console.write("ERROR: Unable to open file\n");
+  switch (loadDictionary(dictionaryPath, state.dictionary, state.lineBuffer)) {
+    case LoadResult::Loaded:
+      break;
+    case LoadResult::CannotOpen:
+      console.write("ERROR: Unable to open file\n");
+      break;
+    case LoadResult::ReadError:
+      console.write("ERROR: Unable to read file\n");
+      break;
   }
 
   {
@@ -27,8 +34,13 @@ int runSpellCheck(RunState& state, Console& console, const std::string& folder) 
       console.flush();
       return 1;
     }
-    scanDocument(*document, state.dictionary, state.misspelled, state.lineBuffer,
-                 state.misspelledCount, console);
+    if (!scanDocument(*document, state.dictionary, state.misspelled, state.lineBuffer,
+                      state.misspelledCount, console)) {
+      // A count of part of the document would pass for the whole of it.
+      console.write("Could not read the file!!\n");
+      console.flush();
+      return 1;
+    }
   }  // The document is closed here.
 
   console.write("Amount of misspelled words in doc: ");

@@ -23,12 +23,14 @@ struct Step {
 
 std::string describe(ReadResult result) {
   switch (result) {
-    case ReadResult::kRead:
+    case ReadResult::Read:
       return "read";
-    case ReadResult::kNothing:
+    case ReadResult::Nothing:
       return "nothing";
-    case ReadResult::kOverflow:
+    case ReadResult::Overflow:
       return "overflow";
+    case ReadResult::Error:
+      return "error";
   }
   return "?";
 }
@@ -49,95 +51,190 @@ class BoundedReaderTest : public ::testing::Test {
     return std::move(*reader);
   }
 
+  // Runs each case through fresh readers that fetch one, two, three and many bytes at a
+  // time, so that every byte of a case lies at a fetch boundary.
+  void checkReads(const std::vector<ReadCase>& cases, ByteOrderMark mark) {
+    for (const ReadCase& c : cases) {
+      for (const std::size_t fetchSize :
+           {std::size_t{1}, std::size_t{2}, std::size_t{3}, BoundedReader::DefaultFetchSize}) {
+        SCOPED_TRACE(std::string(c.name) + ", fetches of " + std::to_string(fetchSize));
+        dir_.write("input", c.bytes);
+        const int handle = ::open(dir_.file("input").c_str(), O_RDONLY);
+        ASSERT_GE(handle, 0);
+        BoundedReader reader(handle, fetchSize, mark);
+        LineBuffer line;
+        line.fill('?');
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+          SCOPED_TRACE("read " + std::to_string(i));
+          const ReadResult result = reader.read(line, c.delimiter);
+          EXPECT_EQ(describe(result), describe(c.steps[i].result));
+          // The buffer holds the stored bytes and then a terminating zero.
+          const std::size_t length = c.steps[i].stored.size();
+          EXPECT_EQ(std::string(line.data(), length), c.steps[i].stored);
+          EXPECT_EQ(line[length], '\0');
+          EXPECT_EQ(reader.atEnd(), c.steps[i].atEnd);
+        }
+        ::close(handle);
+      }
+    }
+  }
+
   TempDir dir_;
 };
 
 TEST_F(BoundedReaderTest, ReadsUpToTheDelimiterWithinTheLimit) {
   const std::vector<ReadCase> cases = {
-      {"empty input fails at once", "", '\n', {{ReadResult::kNothing, "", true}}},
+      {"empty input fails at once", "", '\n', {{ReadResult::Nothing, "", true}}},
       {"two lines with LF",
        "ab\ncd\n",
        '\n',
-       {{ReadResult::kRead, "ab", false},
-        {ReadResult::kRead, "cd", false},
-        {ReadResult::kNothing, "", true}}},
+       {{ReadResult::Read, "ab", false},
+        {ReadResult::Read, "cd", false},
+        {ReadResult::Nothing, "", true}}},
       {"CR LF reads as LF and a lone CR is dropped",
        "a\r\nb\rc\r\n",
        '\n',
-       {{ReadResult::kRead, "a", false}, {ReadResult::kRead, "bc", false}}},
+       {{ReadResult::Read, "a", false}, {ReadResult::Read, "bc", false}}},
       {"input of carriage returns only is empty",
        "\r\r\r",
        '\n',
-       {{ReadResult::kNothing, "", true}}},
+       {{ReadResult::Nothing, "", true}}},
       {"last line without line feed",
        "ab\nzebra",
        '\n',
-       {{ReadResult::kRead, "ab", false}, {ReadResult::kRead, "zebra", true}}},
+       {{ReadResult::Read, "ab", false}, {ReadResult::Read, "zebra", true}}},
       {"empty lines are read as empty",
        "\n\nx",
        '\n',
-       {{ReadResult::kRead, "", false},
-        {ReadResult::kRead, "", false},
-        {ReadResult::kRead, "x", true}}},
-      {"78 bytes at the end", k78, '\n', {{ReadResult::kRead, k78, true}}},
+       {{ReadResult::Read, "", false},
+        {ReadResult::Read, "", false},
+        {ReadResult::Read, "x", true}}},
+      {"78 bytes at the end", k78, '\n', {{ReadResult::Read, k78, true}}},
       {"79 bytes then the delimiter",
        k79 + "\nx",
        '\n',
-       {{ReadResult::kRead, k79, false}, {ReadResult::kRead, "x", true}}},
-      {"79 bytes at the end are a whole line", k79, '\n', {{ReadResult::kRead, k79, true}}},
-      {"79 bytes then CR LF", k79 + "\r\n", '\n', {{ReadResult::kRead, k79, false}}},
+       {{ReadResult::Read, k79, false}, {ReadResult::Read, "x", true}}},
+      {"79 bytes at the end are a whole line", k79, '\n', {{ReadResult::Read, k79, true}}},
+      {"79 bytes then CR LF", k79 + "\r\n", '\n', {{ReadResult::Read, k79, false}}},
       {"80 bytes overflow and later reads fail",
        k80 + "\nx\n",
        '\n',
-       {{ReadResult::kOverflow, k80.substr(0, 79), false},
-        {ReadResult::kNothing, "", false},
-        {ReadResult::kNothing, "", false}}},
+       {{ReadResult::Overflow, k80.substr(0, 79), false},
+        {ReadResult::Nothing, "", false},
+        {ReadResult::Nothing, "", false}}},
       {"after the end every read fails",
        "a",
        '\n',
-       {{ReadResult::kRead, "a", true},
-        {ReadResult::kNothing, "", true},
-        {ReadResult::kNothing, "", true}}},
+       {{ReadResult::Read, "a", true},
+        {ReadResult::Nothing, "", true},
+        {ReadResult::Nothing, "", true}}},
       {"space delimiter keeps line feeds in the token",
        "the cat\nsat",
        ' ',
-       {{ReadResult::kRead, "the", false}, {ReadResult::kRead, "cat\nsat", true}}},
+       {{ReadResult::Read, "the", false}, {ReadResult::Read, "cat\nsat", true}}},
       {"two spaces give an empty token, a trailing space another",
        "a  b ",
        ' ',
-       {{ReadResult::kRead, "a", false},
-        {ReadResult::kRead, "", false},
-        {ReadResult::kRead, "b", false},
-        {ReadResult::kNothing, "", true}}},
+       {{ReadResult::Read, "a", false},
+        {ReadResult::Read, "", false},
+        {ReadResult::Read, "b", false},
+        {ReadResult::Nothing, "", true}}},
       {"zero bytes are stored",
        std::string("a\0b\n", 4),
        '\n',
-       {{ReadResult::kRead, std::string("a\0b", 3), false}}},
+       {{ReadResult::Read, std::string("a\0b", 3), false}}},
   };
-  // Fetches of one and three bytes put every byte of a case at a fetch boundary.
-  for (const ReadCase& c : cases) {
-    for (const std::size_t fetchSize :
-         {std::size_t{1}, std::size_t{3}, BoundedReader::DefaultFetchSize}) {
-      SCOPED_TRACE(std::string(c.name) + ", fetches of " + std::to_string(fetchSize));
-      dir_.write("input", c.bytes);
-      const int handle = ::open(dir_.file("input").c_str(), O_RDONLY);
-      ASSERT_GE(handle, 0);
-      BoundedReader reader(handle, fetchSize);
-      LineBuffer line;
-      line.fill('?');
-      for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        SCOPED_TRACE("read " + std::to_string(i));
-        const ReadResult result = reader.read(line, c.delimiter);
-        EXPECT_EQ(describe(result), describe(c.steps[i].result));
-        // The buffer holds the stored bytes and then a terminating zero.
-        const std::size_t length = c.steps[i].stored.size();
-        EXPECT_EQ(std::string(line.data(), length), c.steps[i].stored);
-        EXPECT_EQ(line[length], '\0');
-        EXPECT_EQ(reader.atEnd(), c.steps[i].atEnd);
-      }
-      ::close(handle);
+  checkReads(cases, ByteOrderMark::Keep);
+}
+
+TEST_F(BoundedReaderTest, DropsAByteOrderMarkAtTheVeryStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<ReadCase> cases = {
+      {"mark alone is an empty input", mark, '\n', {{ReadResult::Nothing, "", true}}},
+      {"mark before the first line",
+       mark + "the\ncat",
+       '\n',
+       {{ReadResult::Read, "the", false}, {ReadResult::Read, "cat", true}}},
+      {"mark then a line end is the empty line",
+       mark + "\r\nx",
+       '\n',
+       {{ReadResult::Read, "", false}, {ReadResult::Read, "x", true}}},
+      {"mark then 79 bytes", mark + k79, '\n', {{ReadResult::Read, k79, true}}},
+      {"a second mark is ordinary",
+       mark + mark + "a",
+       '\n',
+       {{ReadResult::Read, mark + "a", true}}},
+      {"the mark's bytes later are ordinary",
+       "a " + mark,
+       ' ',
+       {{ReadResult::Read, "a", false}, {ReadResult::Read, mark, true}}},
+      {"two bytes of a mark are ordinary",
+       "\xEF\xBB",
+       '\n',
+       {{ReadResult::Read, "\xEF\xBB", true}}},
+      {"a near mark is ordinary",
+       "\xEF\xBB\xBE.",
+       '\n',
+       {{ReadResult::Read, "\xEF\xBB\xBE.", true}}},
+      {"carriage returns inside a mark break it",
+       "\xEF\r\xBB\xBF",
+       '\n',
+       {{ReadResult::Read, "\xEF\xBB\xBF", true}}},
+  };
+  checkReads(cases, ByteOrderMark::Skip);
+
+  // Standard input keeps the bytes as they come.
+  checkReads({{"mark kept unless asked", mark + "a", '\n', {{ReadResult::Read, mark + "a", true}}}},
+             ByteOrderMark::Keep);
+}
+
+// A non-blocking pipe with nothing more in it fails the next read (EAGAIN): a read error
+// after the bytes written so far.
+TEST_F(BoundedReaderTest, ReadErrorEndsTheInputAndIsToldFromTheEnd) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"error at once", "", {{ReadResult::Error, "", true}, {ReadResult::Nothing, "", true}}},
+      {"whole tokens, then one cut by the error",
+       "ab cd e",
+       {{ReadResult::Read, "ab", false},
+        {ReadResult::Read, "cd", false},
+        {ReadResult::Error, "e", true},
+        {ReadResult::Nothing, "", true}}},
+      {"error right after a delimiter",
+       "ab ",
+       {{ReadResult::Read, "ab", false}, {ReadResult::Error, "", true}}},
+      {"error after 79 bytes", k79, {{ReadResult::Error, k79, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    ASSERT_EQ(::write(ends[1], c.bytes.data(), c.bytes.size()),
+              static_cast<ssize_t>(c.bytes.size()));
+    BoundedReader reader(ends[0], 2);
+    LineBuffer line;
+    for (const Step& step : c.steps) {
+      EXPECT_EQ(describe(reader.read(line, ' ')), describe(step.result));
+      EXPECT_STREQ(line.data(), step.stored.c_str());
+      EXPECT_EQ(reader.atEnd(), step.atEnd);
     }
+    EXPECT_TRUE(reader.readFailed());
+    ::close(ends[0]);
+    ::close(ends[1]);
   }
+}
+
+TEST_F(BoundedReaderTest, EndOfInputIsNotAReadError) {
+  BoundedReader reader = readerOver("a b");
+  LineBuffer line;
+  while (reader.read(line, ' ') == ReadResult::Read) {
+  }
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_FALSE(reader.readFailed());
 }
 
 TEST_F(BoundedReaderTest, SkipPastResumesAfterTheOverlongLine) {

@@ -16,7 +16,7 @@ class DictionaryFileTest : public ::testing::Test {
   std::string loadedFrom(const std::string& bytes) {
     dir_.write("Dict.txt", bytes);
     WordTree tree;
-    EXPECT_TRUE(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_));
+    EXPECT_EQ(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_), LoadResult::Loaded);
     return listing(tree);
   }
 
@@ -26,9 +26,9 @@ class DictionaryFileTest : public ::testing::Test {
 
 TEST_F(DictionaryFileTest, MissingFileOrFolderCannotBeLoaded) {
   WordTree tree;
-  EXPECT_FALSE(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_));
+  EXPECT_EQ(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_), LoadResult::CannotOpen);
   std::filesystem::create_directory(dir_.file("Dict.txt"));
-  EXPECT_FALSE(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_));
+  EXPECT_EQ(loadDictionary(dir_.file("Dict.txt"), tree, lineBuffer_), LoadResult::CannotOpen);
   EXPECT_EQ(tree.rootNode(), nullptr);
 }
 
@@ -52,6 +52,13 @@ TEST_F(DictionaryFileTest, LoadsOneWordPerLine) {
       {"long CR LF line is skipped", "a\r\n" + k100 + "\r\nb", "< a b  >\n"},
       {"long last line is skipped", "a\n" + k100, "< a  >\n"},
       {"zero byte ends the word", std::string("ab\0cd\nz\n", 8), "< ab z  >\n"},
+      {"byte-order mark before the first word", "\xEF\xBB\xBFthe\ncat", "< cat the  >\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "< -NO MISPELLED WORDS- >\n"},
+      {"byte-order mark and a line end: the empty word", "\xEF\xBB\xBF\r\nA",
+       "<  a  >\n"},
+      {"the mark's bytes later are ordinary", "a\n\xEF\xBB\xBFthe\n",
+       "< a \xEF\xBB\xBFthe  >\n"},
+      {"part of a mark is ordinary", "\xEF\xBBthe\n", "< \xEF\xBBthe  >\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +92,15 @@ TEST_F(DictionaryFileTest, NextLoadReadsTheEmptyLineBeforeAnAppendedWord) {
   EXPECT_EQ(loadedFrom(dir_.read("Dict.txt")), "<  colour grey  >\n");
 }
 
+// Every read of /proc/self/mem at its start fails (EIO): the list is there but cannot be
+// read, which is not the same as an empty list.
+TEST_F(DictionaryFileTest, ReadErrorIsReportedNotTakenForTheEnd) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+  WordTree tree;
+  EXPECT_EQ(loadDictionary("/proc/self/mem", tree, lineBuffer_), LoadResult::ReadError);
+  EXPECT_EQ(tree.rootNode(), nullptr);
+}
+
 TEST_F(DictionaryFileTest, AppendReportsFailure) {
   std::filesystem::create_directory(dir_.file("Dict.txt"));
   EXPECT_FALSE(appendWord(dir_.file("Dict.txt"), "colour"));
@@ -92,6 +108,16 @@ TEST_F(DictionaryFileTest, AppendReportsFailure) {
   // Every write to /dev/full fails for want of space.
   EXPECT_FALSE(appendWord("/dev/full", "colour"));
   EXPECT_FALSE(appendWord(dir_.file("no-such-folder/Dict.txt"), "colour"));
+}
+
+// A list that may be written but not read still takes words. Root may read any file,
+// so this shows only for another user.
+TEST_F(DictionaryFileTest, WriteOnlyFileTakesAWord) {
+  dir_.write("Dict.txt", "apple");
+  std::filesystem::permissions(dir_.file("Dict.txt"), std::filesystem::perms::owner_write);
+  EXPECT_TRUE(appendWord(dir_.file("Dict.txt"), "colour"));
+  std::filesystem::permissions(dir_.file("Dict.txt"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(dir_.read("Dict.txt"), "apple\r\ncolour");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 // dropped; after a failure every read gives nothing, until skipPast().
 class ReaderModel {
  public:
-  enum Result { kRead, kNothing, kOverflow };
+  enum Result { Read, Nothing, Overflow };
 
   explicit ReaderModel(const std::string& bytes) {
     for (char c : bytes) {
@@ -27,10 +27,10 @@ class ReaderModel {
 
   Result read(char delimiter, std::string& stored) {
     stored.clear();
-    if (failed_) return kNothing;
+    if (failed_) return Nothing;
     if (pos_ == bytes_.size()) {
       failed_ = atEnd_ = true;
-      return kNothing;
+      return Nothing;
     }
     const std::size_t found = bytes_.find(delimiter, pos_);
     const std::size_t stop = found == std::string::npos ? bytes_.size() : found;
@@ -38,7 +38,7 @@ class ReaderModel {
       stored = bytes_.substr(pos_, 79);
       pos_ += 79;
       failed_ = true;
-      return kOverflow;
+      return Overflow;
     }
     stored = bytes_.substr(pos_, stop - pos_);
     if (found == std::string::npos) {
@@ -47,7 +47,7 @@ class ReaderModel {
     } else {
       pos_ = found + 1;
     }
-    return kRead;
+    return Read;
   }
 
   void skipPast(char delimiter) {
@@ -94,8 +94,8 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
     std::string line;
     for (;;) {
       const ReaderModel::Result result = lines.read('\n', line);
-      if (result == ReaderModel::kNothing) break;
-      if (result == ReaderModel::kOverflow) {
+      if (result == ReaderModel::Nothing) break;
+      if (result == ReaderModel::Overflow) {
         lines.skipPast('\n');
         continue;
       }

@@ -7,6 +7,7 @@
 #include "temp_dir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,14 +42,20 @@ class TerminalTest : public ::testing::Test {
     if (master_ >= 0) close(master_);
   }
 
-  void start() {
-    const std::vector<std::string> command = programCommand();
+  void start() { start(programCommand()); }
+
+  // Starts `command` on a new terminal, in the test's folder.
+  void start(const std::vector<std::string>& command) {
+    pending_.clear();
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     ASSERT_GE(child_, 0);
+    if (child_ > 0) fcntl(master_, F_SETFD, FD_CLOEXEC);  // Not for later programs.
     if (child_ == 0) {
+      // As a shell starts a program: no signal ignored that the test runner ignores.
+      signal(SIGPIPE, SIG_DFL);
       if (chdir(dir_.path().c_str()) != 0) _exit(126);
       execvp(argv[0], argv.data());
       _exit(127);
@@ -88,6 +96,12 @@ class TerminalTest : public ::testing::Test {
 
   void type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Waits up to two seconds for the terminal to be in key mode.
+  bool becomesKeyMode() {
+    for (int i = 0; i < 200 && !keyMode(); ++i) readSome(10);
+    return keyMode();
   }
 
   // Whether the terminal is in its usual line mode with echo.
@@ -196,6 +210,94 @@ TEST_F(TerminalTest, CtrlCDuringTheKeyWaitRestoresLineMode) {
   const int status = finish();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(lineModeWithEcho());
+}
+
+// An arrow key sends three bytes, an accented letter two: each is one key, and nothing of
+// it is left in front of the next reply.
+TEST_F(TerminalTest, KeyWaitTakesEveryByteOfOneKeyPress) {
+  const struct {
+    const char* name;
+    const char* bytes;
+  } keys[] = {
+      {"arrow up", "\x1b[A"},        {"ctrl-right", "\x1b[1;5C"}, {"F1", "\x1bOP"},
+      {"escape alone", "\x1b"},       {"e acute", "\xc3\xa9"},     {"euro sign", "\xe2\x82\xac"},
+      {"emoji", "\xf0\x9f\x98\x80"}, {"plain letter", "k"},
+  };
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.name);
+    start();
+    waitFor("dictionary? ");
+    type("y\r");
+    waitFor("list: ");
+    type("zzz\r");
+    waitFor(kPausePrompt);
+    ASSERT_TRUE(becomesKeyMode());
+    type(key.bytes);
+    waitFor("Would you like to add anymore words? ");
+    type("y\r");
+    std::string screen = waitFor("list: ");
+    EXPECT_NE(screen.find("< helo wrold  >"), std::string::npos) << screen;
+    type("helo\r");
+    waitFor("words? ");
+    type("n\r");
+    waitFor(kPausePrompt);
+    type("x");
+    const int status = finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n\r\nhelo");
+    dir_.write("Dict.txt", "the\r\n");
+  }
+}
+
+// Every signal that ends a process by default: the terminal is back in line mode with
+// echo before the program ends.
+TEST_F(TerminalTest, EndingSignalsDuringTheKeyWaitRestoreLineMode) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                     SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(signal));
+    start();
+    waitFor("dictionary? ");
+    type("n\r");
+    waitFor(kPausePrompt);
+    ASSERT_TRUE(becomesKeyMode());
+    kill(child_, signal);
+    const int status = finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(lineModeWithEcho());
+    close(master_);
+    master_ = -1;
+  }
+}
+
+// Ctrl-Z at the key wait under a job-control shell that leaves the terminal as a stopped
+// program left it (dash): the shell gets line mode with echo back, and after fg the wait
+// is in key mode again and takes one key.
+TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
+  if (access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs dash";
+  setenv("PS1", "$ ", 1);
+  start({"/bin/dash", "-i"});
+  waitFor("$ ");
+  std::string commandLine;
+  for (const std::string& word : programCommand()) commandLine += word + " ";
+  type(commandLine + "\r");
+  waitFor("dictionary? ");
+  type("n\r");
+  waitFor(kPausePrompt);
+  ASSERT_TRUE(becomesKeyMode());
+  type("\x1a");  // Ctrl-Z: the terminal sends the stop signal.
+  waitFor("Stopped");
+  waitFor("$ ");
+  EXPECT_TRUE(lineModeWithEcho());
+  type("fg\r");
+  EXPECT_TRUE(becomesKeyMode());
+  type("#");  // One key, no Enter.
+  const std::string screen = waitFor("$ ");
+  EXPECT_EQ(screen.find('#'), std::string::npos) << screen;  // Not echoed.
+  EXPECT_TRUE(lineModeWithEcho());
+  type("echo status=$?\r");
+  waitFor("status=0");
+  type("exit\r");
+  finish();
 }
 
 TEST_F(TerminalTest, TerminationDuringTheKeyWaitRestoresLineMode) {
