@@ -51,8 +51,7 @@ long BoundedReader::fetchPastMark() {
   std::size_t have = 0;
   // A short fetch may bring fewer than three bytes: fetch on while they could still be
   // the start of a mark.
-  while (have < ByteOrderMarkSize &&
-         std::memcmp(buffer_.data(), ByteOrderMarkBytes, have) == 0) {
+  while (have < ByteOrderMarkSize && std::memcmp(buffer_.data(), ByteOrderMarkBytes, have) == 0) {
     const long got = platform::readInput(handle_, buffer_.data() + have,
                                          std::min(fetchSize_, buffer_.size() - have));
     if (got < 0) return -1;
@@ -72,8 +71,8 @@ long BoundedReader::fetchPastMark() {
 bool BoundedReader::refill() {
   if (atEnd_) return false;
   for (;;) {
-    const long got = markPending_ ? fetchPastMark()
-                                  : platform::readInput(handle_, buffer_.data(), fetchSize_);
+    const long got =
+        markPending_ ? fetchPastMark() : platform::readInput(handle_, buffer_.data(), fetchSize_);
     if (got <= 0) {
       atEnd_ = true;
       readFailed_ = got < 0;

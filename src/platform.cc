@@ -49,8 +49,8 @@ long readInput(int handle, char* out, std::size_t capacity) {
 }
 
 bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
-  const int file = _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+  const int file =
+      _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (file < 0) return false;
   struct _stat64 info;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
@@ -136,8 +136,8 @@ namespace {
 
 // The signals that end a process unless handled; an append holds them back until it is
 // over, and a key wait restores the terminal before they take effect.
-constexpr int EndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // Blocks the ending signals while it lives; those that arrive meanwhile take effect when
 // it ends.
@@ -204,8 +204,7 @@ bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
   if (file < 0) return false;
   struct stat info;
   if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) ||
-      retryInterrupted([&] { return ::flock(file, LOCK_EX); }) != 0 ||
-      ::fstat(file, &info) != 0) {
+      retryInterrupted([&] { return ::flock(file, LOCK_EX); }) != 0 || ::fstat(file, &info) != 0) {
     ::close(file);
     return false;
   }

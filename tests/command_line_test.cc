@@ -39,8 +39,8 @@ TEST(CommandLineTest, VersionIsOneLineOfThreeNumbers) {
 
 TEST(CommandLineTest, UsageNamesTheFilesTheOptionsAndTheManual) {
   const std::string usage = usageText();
-  for (const char* needed : {"Dict.txt", "Input.doc", "--help", "--version", "Exit status",
-                             "man spellcheck"}) {
+  for (const char* needed :
+       {"Dict.txt", "Input.doc", "--help", "--version", "Exit status", "man spellcheck"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
   }
   EXPECT_EQ(usage.back(), '\n');

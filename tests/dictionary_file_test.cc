@@ -54,10 +54,8 @@ TEST_F(DictionaryFileTest, LoadsOneWordPerLine) {
       {"zero byte ends the word", std::string("ab\0cd\nz\n", 8), "< ab z  >\n"},
       {"byte-order mark before the first word", "\xEF\xBB\xBFthe\ncat", "< cat the  >\n"},
       {"byte-order mark alone", "\xEF\xBB\xBF", "< -NO MISPELLED WORDS- >\n"},
-      {"byte-order mark and a line end: the empty word", "\xEF\xBB\xBF\r\nA",
-       "<  a  >\n"},
-      {"the mark's bytes later are ordinary", "a\n\xEF\xBB\xBFthe\n",
-       "< a \xEF\xBB\xBFthe  >\n"},
+      {"byte-order mark and a line end: the empty word", "\xEF\xBB\xBF\r\nA", "<  a  >\n"},
+      {"the mark's bytes later are ordinary", "a\n\xEF\xBB\xBFthe\n", "< a \xEF\xBB\xBFthe  >\n"},
       {"part of a mark is ordinary", "\xEF\xBBthe\n", "< \xEF\xBBthe  >\n"},
   };
   for (const auto& c : cases) {

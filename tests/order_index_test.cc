@@ -33,7 +33,7 @@ class OrderIndexTest : public ::testing::Test {
     expectSameNeighbours(word);
     if (model_.count(word) != 0) return;
     TreeNode* fresh = node(word);
-    index_.addAtFound(fresh);
+    index_.addAt(index_.find(word).place, fresh);
     model_[word] = fresh;
   }
 

@@ -49,6 +49,16 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
+  // The environment is made before the fork: between fork and exec the child may not
+  // allocate, since another thread may have held the allocator's lock.
+  std::vector<std::string> variables = input.environment;
+  variables.push_back("WINEDEBUG=-all");  // Keeps wine's own diagnostics off standard error.
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    variables.push_back(*variable);  // Later copies of a name lose to the first.
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -57,8 +67,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    setenv("WINEDEBUG", "-all", 0);  // Keeps wine's own diagnostics off standard error.
-    execvp(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
@@ -158,7 +167,7 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
 
 ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
                          const std::vector<std::string>& arguments) {
-  return runSpellcheck(folder, ProgramInput{{input}, {}, {}}, arguments);
+  return runSpellcheck(folder, ProgramInput{{input}, {}, {}, {}}, arguments);
 }
 
 ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,

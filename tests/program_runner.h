@@ -27,9 +27,12 @@ struct ProgramInput {
   std::chrono::milliseconds gap{0};
   // When not empty, standard input is this file instead of a pipe.
   std::string file;
+  // Variables set in the program's environment, as "NAME=value".
+  std::vector<std::string> environment;
 };
 
-// Starts `command` in `folder`, feeds its standard input, and waits for the end.
+// Starts `command` in `folder` with `input.environment` added, feeds its standard input,
+// and waits for the end.
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
                       const ProgramInput& input);
 

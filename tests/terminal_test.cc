@@ -220,7 +220,7 @@ TEST_F(TerminalTest, KeyWaitTakesEveryByteOfOneKeyPress) {
     const char* bytes;
   } keys[] = {
       {"arrow up", "\x1b[A"},        {"ctrl-right", "\x1b[1;5C"}, {"F1", "\x1bOP"},
-      {"escape alone", "\x1b"},       {"e acute", "\xc3\xa9"},     {"euro sign", "\xe2\x82\xac"},
+      {"escape alone", "\x1b"},      {"e acute", "\xc3\xa9"},     {"euro sign", "\xe2\x82\xac"},
       {"emoji", "\xf0\x9f\x98\x80"}, {"plain letter", "k"},
   };
   for (const auto& key : keys) {

@@ -15,7 +15,6 @@ class ChunkPool {
   // Frees every slab; objects still in chunks are not destroyed.
   ~ChunkPool();
 
-  std::size_t chunkSize() const { return chunkSize_; }
   // Returns an unused chunk. Throws std::bad_alloc when memory runs out.
   void* allocate();
   // Makes `chunk`, from allocate(), available again.

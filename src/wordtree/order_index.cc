@@ -1,19 +1,32 @@
 #include "wordtree/order_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "wordtree/step_count.h"
+
 namespace {
+
+bool sortsBefore(const std::string& a, std::string_view b) {
+  countStep();
+  return a < b;
+}
+
+bool sortsBefore(std::string_view a, const std::string& b) {
+  countStep();
+  return a < b;
+}
 
 // The position of the first of `count` nodes, in word order, that does not sort before
 // `word`.
-int firstNotBefore(TreeNode* const* keys, int count, std::string_view word) {
-  if (count > 0 && keys[count - 1]->word < word) return count;  // Sorted input lands here.
+int firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) {
+  if (count > 0 && sortsBefore(nodes[count - 1]->word, word)) return count;  // Sorted input.
   int low = 0, high = count;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (keys[middle]->word < word) {
+    if (sortsBefore(nodes[middle]->word, word)) {
       low = middle + 1;
     } else {
       high = middle;
@@ -24,20 +37,24 @@ int firstNotBefore(TreeNode* const* keys, int count, std::string_view word) {
 
 }  // namespace
 
-void OrderIndex::insertKey(Leaf* leaf, int at, TreeNode* node) {
-  std::memmove(leaf->keys + at + 1, leaf->keys + at, (leaf->count - at) * sizeof(TreeNode*));
-  leaf->keys[at] = node;
-  ++leaf->count;
+OrderIndex::OrderIndex(int pageCapacity)
+    : capacity_(std::clamp(pageCapacity, MinPageCapacity, MaxPageCapacity)) {}
+
+template <typename PageType>
+void OrderIndex::insertEntry(PageType* page, int at, const typename PageType::Entry& entry) {
+  std::memmove(page->entries + at + 1, page->entries + at,
+               (page->count - at) * sizeof(typename PageType::Entry));
+  page->entries[at] = entry;
+  ++page->count;
 }
 
-void OrderIndex::insertChild(Inner* parent, int at, Page* page, TreeNode* low) {
-  const int moved = parent->count - at;
-  std::memmove(parent->children + at + 1, parent->children + at, moved * sizeof(Page*));
-  std::memmove(parent->lows + at + 1, parent->lows + at, moved * sizeof(TreeNode*));
-  parent->children[at] = page;
-  parent->lows[at] = low;
-  ++parent->count;
-  page->parent = parent;
+template <typename PageType>
+void OrderIndex::moveUpperHalf(PageType* page, PageType* sibling) const {
+  const int half = capacity_ / 2;
+  sibling->count = page->count - half;
+  std::memcpy(sibling->entries, page->entries + half,
+              sibling->count * sizeof(typename PageType::Entry));
+  page->count = half;
 }
 
 OrderIndex::~OrderIndex() {
@@ -56,7 +73,7 @@ OrderIndex::~OrderIndex() {
     }
     Inner* inner = static_cast<Inner*>(page[level]);
     if (nextChild[level] < inner->count) {
-      page[level - 1] = inner->children[nextChild[level]++];
+      page[level - 1] = inner->entries[nextChild[level]++].page;
       nextChild[level - 1] = 0;
       --level;
     } else {
@@ -73,13 +90,13 @@ OrderIndex::Leaf* OrderIndex::leafFor(std::string_view word) const {
     int low = 1, high = inner->count;  // The first child whose smallest sorts after.
     while (low < high) {
       const int middle = (low + high) / 2;
-      if (word < inner->lows[middle]->word) {
+      if (sortsBefore(word, inner->entries[middle].low->word)) {
         high = middle;
       } else {
         low = middle + 1;
       }
     }
-    page = inner->children[low - 1];
+    page = inner->entries[low - 1].page;
   }
   return static_cast<Leaf*>(page);
 }
@@ -87,56 +104,56 @@ OrderIndex::Leaf* OrderIndex::leafFor(std::string_view word) const {
 const OrderIndex::Leaf* OrderIndex::firstLeaf() const {
   const Page* page = root_;
   for (int level = height_; level > 0; --level) {
-    page = static_cast<const Inner*>(page)->children[0];
+    page = static_cast<const Inner*>(page)->entries[0].page;
   }
   return static_cast<const Leaf*>(page);
 }
 
 int OrderIndex::childIndex(const Inner* parent, const Page* child) {
   int i = 0;
-  while (parent->children[i] != child) ++i;
+  while (parent->entries[i].page != child) ++i;
   return i;
 }
 
-OrderIndex::Neighbours OrderIndex::find(std::string_view word) {
+OrderIndex::Neighbours OrderIndex::find(std::string_view word) const {
   Neighbours found;
-  foundLeaf_ = nullptr;
   if (root_ == nullptr) return found;
   // Every leaf holds at least one node. Words that arrive in order belong where the last
   // one went, which spares the descent from the top.
   Leaf* leaf = lastLeaf_;
-  if (leaf == nullptr || (leaf->previous != nullptr && word < leaf->keys[0]->word) ||
-      (leaf->next != nullptr && !(word < leaf->next->keys[0]->word))) {
+  if (leaf == nullptr || (leaf->previous != nullptr && sortsBefore(word, leaf->entries[0]->word)) ||
+      (leaf->next != nullptr && !sortsBefore(word, leaf->next->entries[0]->word))) {
     leaf = leafFor(word);
   }
   // A word that follows the last one added usually goes right after it.
   int at;
-  if (leaf == lastLeaf_ && lastAt_ + 1 < leaf->count && leaf->keys[lastAt_]->word < word &&
-      !(leaf->keys[lastAt_ + 1]->word < word)) {
+  if (leaf == lastLeaf_ && lastAt_ + 1 < leaf->count &&
+      sortsBefore(leaf->entries[lastAt_]->word, word) &&
+      !sortsBefore(leaf->entries[lastAt_ + 1]->word, word)) {
     at = lastAt_ + 1;
   } else {
-    at = firstNotBefore(leaf->keys, leaf->count, word);
+    at = firstNotBefore(leaf->entries, leaf->count, word);
   }
-  foundLeaf_ = leaf;
-  foundAt_ = at;
+  found.place.leaf = leaf;
+  found.place.at = at;
   if (at > 0) {
-    found.before = leaf->keys[at - 1];
+    found.before = leaf->entries[at - 1];
   } else if (leaf->previous != nullptr) {
-    found.before = leaf->previous->keys[leaf->previous->count - 1];
+    found.before = leaf->previous->entries[leaf->previous->count - 1];
   }
-  if (at < leaf->count && leaf->keys[at]->word == word) found.equal = leaf->keys[at++];
+  if (at < leaf->count && leaf->entries[at]->word == word) found.equal = leaf->entries[at++];
   if (at < leaf->count) {
-    found.after = leaf->keys[at];
+    found.after = leaf->entries[at];
   } else if (leaf->next != nullptr) {
-    found.after = leaf->next->keys[0];
+    found.after = leaf->next->entries[0];
   }
   return found;
 }
 
-void OrderIndex::addAtFound(TreeNode* node) {
+void OrderIndex::addAt(const Place& place, TreeNode* node) {
   if (root_ == nullptr) {
     Leaf* leaf = new Leaf();
-    leaf->keys[0] = node;
+    leaf->entries[0] = node;
     leaf->count = 1;
     root_ = lastLeaf_ = leaf;
     lastAt_ = 0;
@@ -144,11 +161,10 @@ void OrderIndex::addAtFound(TreeNode* node) {
     size_ = 1;
     return;
   }
-  Leaf* leaf = foundLeaf_;
-  const int at = foundAt_;
-  foundLeaf_ = nullptr;
-  if (leaf->count < Capacity) {
-    insertKey(leaf, at, node);
+  Leaf* leaf = place.leaf;
+  const int at = place.at;
+  if (leaf->count < capacity_) {
+    insertEntry(leaf, at, node);
     ++size_;
     lastLeaf_ = leaf;
     lastAt_ = at;
@@ -164,7 +180,7 @@ void OrderIndex::addAtFound(TreeNode* node) {
       ++innerPages;  // A new top page.
       break;
     }
-    if (page->count < Capacity) break;
+    if (page->count < capacity_) break;
     ++innerPages;
   }
   auto right = std::make_unique<Leaf>();
@@ -174,19 +190,15 @@ void OrderIndex::addAtFound(TreeNode* node) {
   // Appending after the last word starts a new leaf, so sorted input fills every leaf.
   const bool appending = at == leaf->count && leaf->next == nullptr;
   if (appending) {
-    right->keys[0] = node;
-    right->count = 1;
+    insertEntry(right.get(), 0, node);
     lastLeaf_ = right.get();
     lastAt_ = 0;
   } else {
-    const int half = Capacity / 2;
-    right->count = Capacity - half;
-    std::memcpy(right->keys, leaf->keys + half, right->count * sizeof(TreeNode*));
-    leaf->count = half;
-    Leaf* into = at <= half ? leaf : right.get();
-    lastAt_ = at <= half ? at : at - half;
-    insertKey(into, lastAt_, node);
-    lastLeaf_ = into;
+    moveUpperHalf(leaf, right.get());
+    const bool intoLeft = at <= leaf->count;
+    lastLeaf_ = intoLeft ? leaf : right.get();
+    lastAt_ = intoLeft ? at : at - leaf->count;
+    insertEntry(lastLeaf_, lastAt_, node);
   }
   right->previous = leaf;
   right->next = leaf->next;
@@ -196,44 +208,41 @@ void OrderIndex::addAtFound(TreeNode* node) {
   if (at == 0) smallestChanged(leaf, node);
 
   // Hang the new page beside the one it split from, splitting full pages on the way up.
-  Page* page = right.release();
-  Page* leftOfPage = leaf;
-  TreeNode* low = static_cast<Leaf*>(page)->keys[0];
+  Child added = {right.get(), right->entries[0]};
+  right.release();
+  Page* leftOfAdded = leaf;
   int spare = 0;
   for (;;) {
-    Inner* parent = leftOfPage->parent;
+    Inner* parent = leftOfAdded->parent;
     if (parent == nullptr) {
       Inner* top = spares[spare++].release();
-      top->count = 2;
-      top->children[0] = leftOfPage;
-      top->lows[0] = firstLeaf()->keys[0];
-      top->children[1] = page;
-      top->lows[1] = low;
-      leftOfPage->parent = page->parent = top;
+      insertEntry(top, 0, Child{leftOfAdded, firstLeaf()->entries[0]});
+      insertEntry(top, 1, added);
+      leftOfAdded->parent = added.page->parent = top;
       root_ = top;
       ++height_;
       return;
     }
-    const int slot = childIndex(parent, leftOfPage) + 1;
-    if (parent->count < Capacity) {
-      insertChild(parent, slot, page, low);
+    const int slot = childIndex(parent, leftOfAdded) + 1;
+    if (parent->count < capacity_) {
+      insertEntry(parent, slot, added);
+      added.page->parent = parent;
       return;
     }
     Inner* sibling = spares[spare++].release();
-    if (appending && slot == parent->count) {
-      insertChild(sibling, 0, page, low);
-    } else {
-      const int half = Capacity / 2;
-      sibling->count = Capacity - half;
-      std::memcpy(sibling->children, parent->children + half, sibling->count * sizeof(Page*));
-      std::memcpy(sibling->lows, parent->lows + half, sibling->count * sizeof(TreeNode*));
-      parent->count = half;
-      for (int i = 0; i < sibling->count; ++i) sibling->children[i]->parent = sibling;
-      insertChild(slot <= half ? parent : sibling, slot <= half ? slot : slot - half, page, low);
+    Inner* into = sibling;
+    int intoSlot = 0;
+    if (!(appending && slot == parent->count)) {
+      moveUpperHalf(parent, sibling);
+      for (int i = 0; i < sibling->count; ++i) sibling->entries[i].page->parent = sibling;
+      const bool intoLeft = slot <= parent->count;
+      into = intoLeft ? parent : sibling;
+      intoSlot = intoLeft ? slot : slot - parent->count;
     }
-    page = sibling;
-    leftOfPage = parent;
-    low = sibling->lows[0];
+    insertEntry(into, intoSlot, added);
+    added.page->parent = into;
+    added = Child{sibling, sibling->entries[0].low};
+    leftOfAdded = parent;
   }
 }
 
@@ -241,7 +250,7 @@ void OrderIndex::smallestChanged(Page* page, TreeNode* low) {
   while (page->parent != nullptr) {
     Inner* parent = page->parent;
     const int i = childIndex(parent, page);
-    parent->lows[i] = low;
+    parent->entries[i].low = low;
     if (i != 0) return;
     page = parent;
   }
@@ -249,13 +258,14 @@ void OrderIndex::smallestChanged(Page* page, TreeNode* low) {
 
 void OrderIndex::erase(std::string_view word) {
   Leaf* leaf = leafFor(word);
-  const int at = firstNotBefore(leaf->keys, leaf->count, word);
+  const int at = firstNotBefore(leaf->entries, leaf->count, word);
   --leaf->count;
-  std::memmove(leaf->keys + at, leaf->keys + at + 1, (leaf->count - at) * sizeof(TreeNode*));
+  std::memmove(leaf->entries + at, leaf->entries + at + 1,
+               (leaf->count - at) * sizeof(Leaf::Entry));
   --size_;
-  foundLeaf_ = lastLeaf_ = nullptr;
+  lastLeaf_ = nullptr;
   if (leaf->count > 0) {
-    if (at == 0) smallestChanged(leaf, leaf->keys[0]);
+    if (at == 0) smallestChanged(leaf, leaf->entries[0]);
     return;
   }
   if (leaf->previous != nullptr) leaf->previous->next = leaf->next;
@@ -277,12 +287,11 @@ void OrderIndex::removePage(Page* page) {
       height_ = 0;
       return;
     }
-    const int moved = parent->count - i - 1;
-    std::memmove(parent->children + i, parent->children + i + 1, moved * sizeof(Page*));
-    std::memmove(parent->lows + i, parent->lows + i + 1, moved * sizeof(TreeNode*));
     --parent->count;
+    std::memmove(parent->entries + i, parent->entries + i + 1,
+                 (parent->count - i) * sizeof(Inner::Entry));
     if (parent->count > 0) {
-      if (i == 0) smallestChanged(parent, parent->lows[0]);
+      if (i == 0) smallestChanged(parent, parent->entries[0].low);
       break;
     }
     page = parent;
@@ -290,7 +299,7 @@ void OrderIndex::removePage(Page* page) {
   // A top page with one child is not needed.
   while (height_ > 0 && root_->count == 1) {
     Inner* top = static_cast<Inner*>(root_);
-    root_ = top->children[0];
+    root_ = top->entries[0].page;
     root_->parent = nullptr;
     delete top;
     --height_;

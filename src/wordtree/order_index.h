@@ -10,26 +10,45 @@
 #include "wordtree/tree_node.h"
 
 class OrderIndex {
+  struct Leaf;
+
  public:
-  // The entries around a word, as found by find().
+  // The most entries a page can hold, and the fewest a page may be set to hold.
+  static constexpr int MaxPageCapacity = 64;
+  static constexpr int MinPageCapacity = 3;
+
+  // Where a word belongs in the index, as found by find(). Valid until the index changes.
+  class Place {
+   private:
+    friend class OrderIndex;
+    Leaf* leaf = nullptr;  // Null when the index is empty.
+    int at = 0;            // The word's position in `leaf`.
+  };
+
+  // The entries around a word, as found by find(), and where the word belongs.
   struct Neighbours {
     TreeNode* before = nullptr;  // The last node whose word sorts before, or null.
     TreeNode* equal = nullptr;   // The node with an equal word, or null.
     TreeNode* after = nullptr;   // The first node whose word sorts after, or null.
+    Place place;
   };
 
-  OrderIndex() = default;
+  // Pages hold at most `pageCapacity` entries, clamped to [MinPageCapacity,
+  // MaxPageCapacity]; tests make it small, to split and merge pages with few words.
+  explicit OrderIndex(int pageCapacity = MaxPageCapacity);
   OrderIndex(const OrderIndex&) = delete;
   OrderIndex& operator=(const OrderIndex&) = delete;
   ~OrderIndex();
 
-  // Finds the entries around `word`, and remembers where a node for it belongs.
-  Neighbours find(std::string_view word);
+  // Finds the entries around `word`. Costs O(log n) word comparisons, O(1) for a word
+  // that sorts right after the last one added.
+  Neighbours find(std::string_view word) const;
 
-  // Adds `node` where the last find() placed its word. Throws std::bad_alloc when memory
-  // runs out, leaving the index as it was.
-  // REQUIRES: the last call on the index was find() for node->word, which found no equal.
-  void addAtFound(TreeNode* node);
+  // Adds `node` at `place`. Throws std::bad_alloc when memory runs out, leaving the index
+  // as it was.
+  // REQUIRES: `place` came from find() for node->word, which found no equal, and the
+  // index has not changed since.
+  void addAt(const Place& place, TreeNode* node);
 
   // Removes the entry of the node whose word equals `word`. REQUIRES: it is present.
   void erase(std::string_view word);
@@ -40,50 +59,55 @@ class OrderIndex {
   template <typename Visit>
   void forEach(Visit visit) const {
     for (const Leaf* leaf = firstLeaf(); leaf != nullptr; leaf = leaf->next) {
-      for (int i = 0; i < leaf->count; ++i) visit(leaf->keys[i]);
+      for (int i = 0; i < leaf->count; ++i) visit(leaf->entries[i]);
     }
   }
 
  private:
-  static constexpr int Capacity = 64;  // Entries in a leaf, children of an inner page.
-
   struct Inner;
   struct Page {
     Inner* parent = nullptr;
-    int count = 0;
+    int count = 0;  // Entries in use, at the front of the page's array.
   };
   struct Leaf : Page {
+    using Entry = TreeNode*;
     Leaf* previous = nullptr;  // The leaves form a list in word order.
     Leaf* next = nullptr;
-    TreeNode* keys[Capacity];  // [0, count), in word order.
+    Entry entries[MaxPageCapacity];  // In word order.
+  };
+  // A child page and the smallest node under it. A word goes to the last child whose
+  // smallest node does not sort after it, or to the first child.
+  struct Child {
+    Page* page;
+    TreeNode* low;
   };
   struct Inner : Page {
-    Page* children[Capacity];  // [0, count); leaves when `height_` says so.
-    // The smallest node under each child. A word goes to the last child whose smallest
-    // node does not sort after it, or to the first child.
-    TreeNode* lows[Capacity];
+    using Entry = Child;
+    Entry entries[MaxPageCapacity];  // Leaves when the page is one level up, else Inners.
   };
 
   // The leaf where `word` belongs.
   Leaf* leafFor(std::string_view word) const;
   const Leaf* firstLeaf() const;
-  // Put `node` at `at` in a leaf, and `page` with its smallest node `low` at child `at`
-  // of `parent`. REQUIRES: the page has room.
-  static void insertKey(Leaf* leaf, int at, TreeNode* node);
-  static void insertChild(Inner* parent, int at, Page* page, TreeNode* low);
+  // Puts `entry` at `at` in `page`. REQUIRES: the page has room.
+  template <typename PageType>
+  static void insertEntry(PageType* page, int at, const typename PageType::Entry& entry);
+  // Moves the upper half of the full `page`'s entries to the empty `sibling`.
+  template <typename PageType>
+  void moveUpperHalf(PageType* page, PageType* sibling) const;
   // After the smallest node under `page` became `low`: records it in the pages above.
-  void smallestChanged(Page* page, TreeNode* low);
+  static void smallestChanged(Page* page, TreeNode* low);
   // Removes the empty `page` from the pages above it, and frees it.
   void removePage(Page* page);
   static int childIndex(const Inner* parent, const Page* child);
 
+  int capacity_;          // Entries a page holds before it splits.
   Page* root_ = nullptr;  // Null when empty.
   int height_ = 0;        // Levels of inner pages above the leaves.
   std::size_t size_ = 0;
-  Leaf* foundLeaf_ = nullptr;  // Where the last find() placed its word.
-  int foundAt_ = 0;
-  Leaf* lastLeaf_ = nullptr;  // The leaf of the last addition: sorted input stays there.
-  int lastAt_ = 0;            // Where in `lastLeaf_` that addition went.
+  // Where the last addition went: words that arrive in order go right after it.
+  Leaf* lastLeaf_ = nullptr;  // Null after an erase.
+  int lastAt_ = 0;
 };
 
 #endif  // SPELLCHECK_WORDTREE_ORDER_INDEX_H_

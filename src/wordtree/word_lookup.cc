@@ -1,11 +1,16 @@
 #include "wordtree/word_lookup.h"
 
+#include <chrono>
 #include <cstring>
+#include <random>
 #include <utility>
+
+#include "wordtree/step_count.h"
 
 namespace {
 
 constexpr std::uint64_t Multiplier = 0x9fb21c651e98df25ULL;
+constexpr std::uint64_t Golden = 0x9e3779b97f4a7c15ULL;
 
 // Spreads every input bit over the whole word (the finaliser of MurmurHash3).
 std::uint64_t finish(std::uint64_t h) {
@@ -17,12 +22,31 @@ std::uint64_t finish(std::uint64_t h) {
   return h;
 }
 
+// A value no one can know before the run: from the system's random source, or where it
+// has none, from the clock and the address of the stack.
+std::uint64_t unpredictableSeed() {
+  try {
+    std::random_device source;
+    return (std::uint64_t{source()} << 32) ^ source();
+  } catch (...) {  // No random source on this system.
+    const int onTheStack = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return finish(static_cast<std::uint64_t>(now) ^ reinterpret_cast<std::uintptr_t>(&onTheStack));
+  }
+}
+
 }  // namespace
 
-std::uint64_t hashWord(std::string_view word) {
+std::uint64_t hashWord(std::string_view word, std::uint64_t key) {
+#ifdef SPELLCHECK_ONE_SLOT_HASH
+  // The test build that proves the probe bound: every word collides with every other.
+  (void)word;
+  (void)key;
+  return 0;
+#else
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(word.data());
   std::size_t left = word.size();
-  std::uint64_t h = left * 0x9e3779b97f4a7c15ULL;
+  std::uint64_t h = key ^ (left * Golden);
   for (; left >= 8; bytes += 8, left -= 8) {
     std::uint64_t chunk;
     std::memcpy(&chunk, bytes, 8);
@@ -32,37 +56,103 @@ std::uint64_t hashWord(std::string_view word) {
   std::uint64_t tail = 0;
   for (std::size_t i = 0; i < left; ++i) tail |= std::uint64_t{bytes[i]} << (8 * i);
   return finish(h ^ tail);
+#endif
 }
 
-std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash) const {
+namespace {
+
+// A key for the next table: random for each run, and different for each table.
+std::uint64_t nextHashKey() {
+  static const std::uint64_t seed = unpredictableSeed();
+  static std::uint64_t keysGiven = 0;
+  return finish(seed + ++keysGiven * Golden);
+}
+
+}  // namespace
+
+void WordLookup::reset(std::size_t size) {
+  std::vector<Slot> slots(size);
+  std::vector<std::uint64_t> leftOut((size + 63) / 64);
+  slots_.swap(slots);
+  leftOut_.swap(leftOut);
+  used_ = 0;
+  key_ = nextHashKey();
+}
+
+std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash, bool& fits) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].node != nullptr && !(slots_[i].hash == hash && slots_[i].node->word == word)) {
-    i = (i + 1) & mask;
+  for (std::size_t distance = 0;; ++distance, i = (i + 1) & mask) {
+    countStep();
+    const Slot& slot = slots_[i];
+    if (slot.node == nullptr || (slot.hash == hash && slot.node->word == word)) {
+      fits = true;
+      return i;
+    }
+    // Every entry lies within the limit of its home, so the word is not further on.
+    if (distance == ProbeLimit) {
+      fits = false;
+      return i;
+    }
   }
-  return i;
 }
 
-TreeNode* WordLookup::find(std::string_view word) const {
-  if (used_ == 0) return nullptr;
-  return slots_[probe(word, hashWord(word))].node;
+WordLookup::Answer WordLookup::find(std::string_view word, TreeNode*& node) const {
+  Place place;
+  return find(word, node, place);
 }
 
-TreeNode* WordLookup::find(std::string_view word, Place& place) const {
-  place.hash = hashWord(word);
-  place.slot = probe(word, place.hash);
-  return slots_[place.slot].node;
+WordLookup::Answer WordLookup::find(std::string_view word, TreeNode*& node, Place& place) const {
+  node = nullptr;
+  if (slots_.empty()) return Answer::Unknown;
+  place.hash = hashWord(word, key_);
+  place.slot = probe(word, place.hash, place.fits);
+  if (place.fits && slots_[place.slot].node != nullptr) {
+    node = slots_[place.slot].node;
+    return Answer::Found;
+  }
+  return leftOutAt(place.hash) ? Answer::Unknown : Answer::Absent;
+}
+
+void WordLookup::markLeftOut(std::uint64_t hash) {
+  const std::size_t home = hash & (slots_.size() - 1);
+  leftOut_[home / 64] |= std::uint64_t{1} << (home % 64);
+}
+
+bool WordLookup::leftOutAt(std::uint64_t hash) const {
+  const std::size_t home = hash & (slots_.size() - 1);
+  return (leftOut_[home / 64] >> (home % 64) & 1) != 0;
 }
 
 void WordLookup::addAt(const Place& place, TreeNode* node) {
+  if (!place.fits) {
+    markLeftOut(place.hash);
+    return;
+  }
   slots_[place.slot] = Slot{node, place.hash};
   ++used_;
 }
 
+void WordLookup::add(TreeNode* node) {
+  if (!slots_.empty()) place(node, hashWord(node->word, key_));
+}
+
 void WordLookup::reserveOneMore() {
   if ((used_ + 1) * 4 <= slots_.size() * 3) return;
-  std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+  const std::size_t oldSize = slots_.size();
+  std::vector<Slot> old(oldSize == 0 ? 16 : oldSize * 2);
+  std::vector<std::uint64_t> oldLeftOut((old.size() + 63) / 64);
   old.swap(slots_);
+  oldLeftOut.swap(leftOut_);
+  used_ = 0;
+  // A word left out with home h in the old table has home h or h + oldSize now: both are
+  // marked, since the word itself is not at hand.
+  for (std::size_t home = 0; home < oldSize; ++home) {
+    if ((oldLeftOut[home / 64] >> (home % 64) & 1) != 0) {
+      markLeftOut(home);
+      markLeftOut(home + oldSize);
+    }
+  }
   for (const Slot& slot : old) {
     if (slot.node != nullptr) place(slot.node, slot.hash);
   }
@@ -71,8 +161,14 @@ void WordLookup::reserveOneMore() {
 void WordLookup::place(TreeNode* node, std::uint64_t hash) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].node != nullptr) i = (i + 1) & mask;
-  slots_[i] = Slot{node, hash};
+  for (std::size_t distance = 0; distance <= ProbeLimit; ++distance, i = (i + 1) & mask) {
+    if (slots_[i].node == nullptr) {
+      slots_[i] = Slot{node, hash};
+      ++used_;
+      return;
+    }
+  }
+  markLeftOut(hash);
 }
 
 void WordLookup::prefetch(std::uint64_t hash) const {
@@ -83,16 +179,15 @@ void WordLookup::prefetch(std::uint64_t hash) const {
 #endif
 }
 
-void WordLookup::add(TreeNode* node) {
-  place(node, hashWord(node->word));
-  ++used_;
-}
-
 void WordLookup::erase(std::string_view word) {
+  if (slots_.empty()) return;
+  bool fits;
+  std::size_t hole = probe(word, hashWord(word, key_), fits);
+  if (!fits || slots_[hole].node == nullptr) return;  // Left out of the table.
   // Backward-shift deletion: pull later entries of the probe run into the hole, so every
-  // remaining entry stays reachable from its home slot without tombstones.
+  // remaining entry stays reachable from its home slot without tombstones. Entries only
+  // move nearer their home, so every one stays within the probe limit.
   const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = probe(word, hashWord(word));
   slots_[hole] = Slot{};
   --used_;
   for (std::size_t i = (hole + 1) & mask; slots_[i].node != nullptr; i = (i + 1) & mask) {

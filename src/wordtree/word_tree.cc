@@ -3,7 +3,8 @@
 #include <new>
 #include <utility>
 
-WordTree::WordTree() : nodePool_(sizeof(TreeNode)) {}
+WordTree::WordTree(const WordTreeTuning& tuning)
+    : tuning_(tuning), nodePool_(sizeof(TreeNode)), order_(tuning.indexPageCapacity) {}
 
 WordTree::~WordTree() {
   order_.forEach([](TreeNode* node) { node->~TreeNode(); });
@@ -24,34 +25,47 @@ void WordTree::releaseNode(TreeNode* node) {
   nodePool_.release(node);
 }
 
-const WordLookup& WordTree::lookup() const {
-  if (!lookupReady_) {
-    lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
-    lookupReady_ = true;
+void WordTree::buildLookup() const {
+  lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
+  lookupReady_ = true;
+}
+
+TreeNode* WordTree::lookUp(std::string_view word) const {
+  if (!lookupReady_) buildLookup();
+  TreeNode* node;
+  switch (lookup_.find(word, node)) {
+    case WordLookup::Answer::Found:
+      return node;
+    case WordLookup::Answer::Absent:
+      return nullptr;
+    case WordLookup::Answer::Unknown:
+      break;
   }
-  return lookup_;
+  return order_.find(word).equal;
 }
 
 int WordTree::insert(std::string_view word) {
-  // Once the lookup table is up, it rejects repeats and keeps the place a new word takes
-  // in it; room is made first, so that place stays valid and nothing later can throw.
+  // Once the lookup table is up, it rejects most repeats and keeps the place a new word
+  // takes in it; room is made first, so that place stays valid and nothing later can
+  // throw.
   WordLookup::Place place;
   if (lookupReady_) {
     lookup_.reserveOneMore();
-    if (lookup_.find(word, place) != nullptr) return 0;
+    TreeNode* present;
+    if (lookup_.find(word, present, place) == WordLookup::Answer::Found) return 0;
   }
   const OrderIndex::Neighbours around = order_.find(word);
   if (around.equal != nullptr) {
     // Where the words come from a document, most are repeats: once they are common, the
     // lookup table rejects them at once instead of the order index.
-    if (++repeats_ > order_.size() / 4) lookup();
+    if (!lookupReady_ && ++repeats_ > order_.size() / 4) buildLookup();
     return 0;
   }
 
   // Everything that can throw comes before the first link changes.
   TreeNode* leaf = makeNode(word);
   try {
-    order_.addAtFound(leaf);
+    order_.addAt(around.place, leaf);
   } catch (...) {
     releaseNode(leaf);
     throw;
@@ -76,10 +90,9 @@ TreeNode** WordTree::linkTo(std::string_view word) {
   // where most nodes of a chain are, a node missing a child usually hangs under its
   // neighbour in word order: the predecessor holds it as its right child when the node
   // has no left one, the successor as its left child when the node has no right one.
-  constexpr int ShallowDepth = 64;
   TreeNode** link = &root;
   for (int depth = 0; (*link)->word != word; ++depth) {
-    if (depth == ShallowDepth) {
+    if (depth == tuning_.deepPathDepth) {
       const OrderIndex::Neighbours around = order_.find(word);
       TreeNode* node = around.equal;
       if (node->left == nullptr && around.before != nullptr && around.before->right == node) {
@@ -94,10 +107,10 @@ TreeNode** WordTree::linkTo(std::string_view word) {
   return link;
 }
 
-int WordTree::search(std::string_view word) const { return lookup().find(word) != nullptr; }
+int WordTree::search(std::string_view word) const { return lookUp(word) != nullptr; }
 
 int WordTree::remove(std::string_view word) {
-  if (lookup().find(word) == nullptr) return 0;
+  if (lookUp(word) == nullptr) return 0;
 
   TreeNode** link = linkTo(word);
   TreeNode* node = *link;
@@ -121,7 +134,6 @@ int WordTree::remove(std::string_view word) {
   lookup_.erase(node->word);
   lookup_.erase(predecessor->word);
   node->word = std::move(predecessor->word);
-  lookup_.reserveOneMore();  // Cannot allocate: two entries were just erased.
   lookup_.add(node);
 
   *predecessorLink = predecessor->left;

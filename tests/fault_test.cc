@@ -1,0 +1,277 @@
+// Runs the program while the machine misbehaves: a read, write, sync or lock that fails or
+// comes up short, a full disk, a file that cannot be read, a list that may only be
+// written, and many runs adding words at once. The word list must always hold either its
+// old bytes or its old bytes and whole records, an error must be reported exactly when a
+// word was not added, and a read error is never taken for the end of a file.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console_texts.h"
+#include "program_runner.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace texts;
+
+const std::string kNoRead = "Could not read the file!!\n";
+const std::string kDictionaryUnreadable = "ERROR: Unable to read file\n";
+
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
+  }
+
+  // Runs the program with the `call`-th call of its kind on a regular file failing (or
+  // shortened, for "short"). Sets `fired` to whether that call happened.
+  ProgramRun runWithFault(const std::string& spec, const std::string& input, bool& fired) {
+    const std::string log = dir_.file("fault.log");
+    std::filesystem::remove(log);
+    ProgramInput feed;
+    feed.parts = {input};
+    feed.environment = {"LD_PRELOAD=" SPELLCHECK_IO_FAULTS, "SPELLCHECK_FAULT=" + spec,
+                        "SPELLCHECK_FAULT_LOG=" + log,
+                        // A sanitizer build lets the fault library load first.
+                        asanOptions()};
+    ProgramRun run = runSpellcheck(dir_.path(), feed);
+    fired = std::filesystem::exists(log);
+    return run;
+  }
+
+  static std::string asanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") +
+           ":verify_asan_link_order=0";
+  }
+
+  TempDir dir_;
+};
+
+// The review adds two words in turn; the first is tried again if it was not added.
+const std::string kList = "\xEF\xBB\xBFthe\r\ncat";
+const std::string kDocument = "The cat szat dgo";
+const std::string kReplies = "y\nszat\ny\ndgo\nn\n";
+
+// What the word list must hold after a review in which each word of `added` was stored.
+std::string listAfter(const std::vector<std::string>& added) {
+  std::string bytes = kList;
+  for (const std::string& word : added) bytes += "\r\n" + word;
+  return bytes;
+}
+
+TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
+  for (const char* fault :
+       {"write:%d:error", "write:%d:short", "write:%d:full", "fsync:%d:error", "flock:%d:error"}) {
+    bool fired = true;
+    for (int at = 1; fired; ++at) {
+      char spec[32];
+      std::snprintf(spec, sizeof spec, fault, at);
+      SCOPED_TRACE(spec);
+      dir_.write("Dict.txt", kList);
+      dir_.write("Input.doc", kDocument);
+      const ProgramRun run = runWithFault(spec, kReplies, fired);
+      ASSERT_EQ(run.exitStatus, 0) << run.out;
+      ASSERT_LT(at, 20) << "the fault never stops firing";
+
+      // Each answer to the word prompt either adds its word silently or says it was not.
+      std::vector<std::string> added;
+      const std::string words[] = {"szat", "dgo"};
+      std::size_t at_reply = run.out.find(kWordPrompt);
+      for (const std::string& word : words) {
+        ASSERT_NE(at_reply, std::string::npos) << run.out;
+        const std::size_t after = at_reply + kWordPrompt.size();
+        const bool refused = run.out.compare(after, kNotAdded.size(), kNotAdded) == 0;
+        if (!refused) {
+          EXPECT_EQ(run.out.compare(after, kAgain.size(), kAgain), 0) << run.out;
+          added.push_back(word);
+        }
+        at_reply = run.out.find(kWordPrompt, after);
+      }
+      EXPECT_EQ(dir_.read("Dict.txt"), listAfter(added)) << run.out;
+      const std::string kind = std::strchr(fault + std::strlen(fault) - 6, ':') + 1;
+      if (kind == "short") {
+        EXPECT_EQ(added.size(), 2u) << "a short write is not a failure";
+      } else if (kind == "full" && fired) {
+        EXPECT_EQ(added.size(), static_cast<std::size_t>(at - 1)) << "the disk stays full";
+      } else if (fired) {
+        EXPECT_EQ(added.size(), 1u) << "one fault costs one word";
+      }
+    }
+  }
+}
+
+TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
+  dir_.write("Dict.txt", kList);
+  dir_.write("Input.doc", kDocument);
+  bool fired = false;
+  const ProgramRun clean = runWithFault("read:0:error", "n\n", fired);
+  ASSERT_FALSE(fired);
+  ASSERT_EQ(clean.out, misspelled("szat") + misspelled("dgo") + count(2) + kQuestion + kFarewell);
+
+  fired = true;
+  for (int at = 1; fired; ++at) {
+    SCOPED_TRACE("read " + std::to_string(at));
+    ASSERT_LT(at, 20);
+    const ProgramRun run = runWithFault("read:" + std::to_string(at) + ":error", "n\n", fired);
+    if (!fired) {
+      EXPECT_EQ(run.out, clean.out);
+      break;
+    }
+    const bool inList = run.out.rfind(kDictionaryUnreadable, 0) == 0;
+    const bool inDocument =
+        run.out.size() >= kNoRead.size() &&
+        run.out.compare(run.out.size() - kNoRead.size(), kNoRead.size(), kNoRead) == 0;
+    EXPECT_NE(inList, inDocument) << run.out;
+    if (inDocument) {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.out.find("Amount"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.exitStatus, 0);
+      EXPECT_NE(run.out.find("Amount"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(dir_.read("Dict.txt"), kList);
+  }
+
+  // Short reads are ordinary: the run is the same.
+  fired = true;
+  for (int at = 1; fired; ++at) {
+    SCOPED_TRACE("short read " + std::to_string(at));
+    ASSERT_LT(at, 20);
+    const ProgramRun run = runWithFault("read:" + std::to_string(at) + ":short", "n\n", fired);
+    EXPECT_EQ(run.out, clean.out);
+  }
+}
+
+// Every read at the start of /proc/self/mem fails with EIO, as on a failing drive.
+TEST_F(FaultTest, UnreadableFilesAreReported) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+  std::filesystem::create_symlink("/proc/self/mem", dir_.file("Dict.txt"));
+  dir_.write("Input.doc", "The cat");
+  ProgramRun run = runSpellcheck(dir_.path(), "n\n");
+  EXPECT_EQ(run.out, kDictionaryUnreadable + misspelled("the") + misspelled("cat") + count(2) +
+                         kQuestion + kFarewell);
+  EXPECT_EQ(run.exitStatus, 0);
+
+  std::filesystem::remove(dir_.file("Dict.txt"));
+  std::filesystem::remove(dir_.file("Input.doc"));
+  dir_.write("Dict.txt", "the");
+  std::filesystem::create_symlink("/proc/self/mem", dir_.file("Input.doc"));
+  run = runSpellcheck(dir_.path(), "y\nx\nn\n");
+  EXPECT_EQ(run.out, kNoRead);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(dir_.read("Dict.txt"), "the");
+}
+
+// A real full disk: a tmpfs of three pages, one for the document and two for the list,
+// which fills them to each level in turn. Needs root, to mount it.
+TEST_F(FaultTest, FullDiskLeavesTheListAsItWas) {
+  const std::string disk = dir_.file("disk");
+  std::filesystem::create_directory(disk);
+  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  dir_.write("disk/Input.doc", "szat");
+  int refused = 0, added = 0;
+  for (std::size_t size = 8192 - 12; size <= 8192; ++size) {
+    SCOPED_TRACE("list of " + std::to_string(size) + " bytes");
+    std::string list(size, 'a');
+    for (std::size_t i = 50; i < size; i += 51) list[i] = '\n';
+    std::filesystem::remove(disk + "/Dict.txt");
+    writeFile(disk + "/Dict.txt", list);
+    ASSERT_EQ(readFile(disk + "/Dict.txt"), list);
+    const ProgramRun run = runSpellcheck(disk, "y\nszat\nn\n");
+    const std::string after = readFile(disk + "/Dict.txt");
+    if (run.out.find(kNotAdded) != std::string::npos) {
+      EXPECT_EQ(after, list);
+      ++refused;
+    } else {
+      EXPECT_EQ(after, list + "\r\nszat");
+      ++added;
+    }
+  }
+  EXPECT_GT(refused, 0);  // The last page filled up.
+  EXPECT_GT(added, 0);
+}
+
+// A list the user may write but not read (mode 0200) takes words all the same. Root
+// reads any file, so the program runs as "nobody" when the test runs as root.
+TEST_F(FaultTest, WriteOnlyListTakesWords) {
+  std::vector<std::string> arguments;
+  ProgramInput feed;
+  feed.parts = {"y\nszat\nn\n"};
+  dir_.write("Dict.txt", "the");
+  dir_.write("Input.doc", "szat");
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv";
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+    ASSERT_EQ(chown(dir_.file("Dict.txt").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(dir_.file("Dict.txt").c_str(), 0200), 0);
+  std::vector<std::string> command = programCommand();
+  if (geteuid() == 0) {
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const ProgramRun run = runProgram(command, dir_.path(), feed);
+  EXPECT_EQ(run.out, kNoDictionary + misspelled("szat") + count(1) + kQuestion + "< szat  >\n" +
+                         kWordPrompt + kAgain + kFarewell);
+  ASSERT_EQ(chmod(dir_.file("Dict.txt").c_str(), 0600), 0);
+  EXPECT_EQ(dir_.read("Dict.txt"), "the\r\nszat");
+}
+
+// Sixteen runs at once, each adding its own words to one list: every record arrives
+// whole and once.
+TEST_F(FaultTest, RunsAddingWordsAtOnceKeepEveryRecord) {
+  constexpr int Runs = 16, WordsEach = 8;
+  std::string document;
+  std::vector<std::string> replies(Runs);
+  std::multiset<std::string> want = {"the"};
+  for (int run = 0; run < Runs; ++run) {
+    for (int i = 0; i < WordsEach; ++i) {
+      const std::string word = "r" + std::to_string(run) + "w" + std::to_string(i) +
+                               std::string(static_cast<std::size_t>(run + i * 7), 'x');
+      document += word + " ";
+      replies[run] += "y\n" + word + "\n";
+      want.insert(word);
+    }
+    replies[run] += "n\n";
+  }
+  dir_.write("Dict.txt", "the");
+  dir_.write("Input.doc", document);
+  std::vector<std::thread> runs;
+  std::vector<ProgramRun> results(Runs);
+  for (int run = 0; run < Runs; ++run) {
+    runs.emplace_back([&, run] { results[run] = runSpellcheck(dir_.path(), replies[run]); });
+  }
+  for (std::thread& run : runs) run.join();
+  for (const ProgramRun& result : results) {
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out.find(kNotAdded), std::string::npos);
+  }
+  const std::string list = dir_.read("Dict.txt");
+  std::multiset<std::string> got;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = list.find("\r\n", from);
+    got.insert(list.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 2;
+  }
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace

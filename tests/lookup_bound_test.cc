@@ -1,0 +1,75 @@
+// Built with a hash that sends every word to one slot, the worst any input could do, and
+// with the word tree's lookup steps counted: every insert and search must stay within the
+// table's probe limit plus a logarithmic number of word comparisons, and still give the
+// right results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "wordtree/step_count.h"
+#include "wordtree/word_tree.h"
+
+namespace {
+
+std::string token(const char* prefix, int i) { return prefix + std::to_string(i * 7919 % 100003); }
+
+// The most steps one operation on a tree of `size` words may take: the probe limit, and
+// twice the comparisons of a balanced search with a few to spare (the order index is a
+// B+ tree of 64-entry pages, plus its shortcut for words that arrive in order).
+std::uint64_t stepBound(std::size_t size) {
+  return WordLookup::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
+}
+
+TEST(LookupBoundTest, EveryWordInOneSlotStaysLogarithmic) {
+  // A word list of colliding lines and a document of 100,000 distinct unknown tokens, as
+  // a run would meet them: search the list, insert what it lacks.
+  WordTree dictionary;
+  std::set<std::string> listed;
+  for (int i = 0; i < 20000; ++i) {
+    dictionary.insert(token("d", i));
+    listed.insert(token("d", i));
+  }
+  WordTree misspelled;
+  std::set<std::string> model;
+  dictionary.search("");  // Builds the tables: a one-time cost, outside the bound.
+  misspelled.search("");
+
+  std::uint64_t worst = 0;
+  auto measure = [&](std::size_t size, auto operation) {
+    const std::uint64_t before = lookupSteps;
+    operation();
+    const std::uint64_t taken = lookupSteps - before;
+    if (taken > worst) worst = taken;
+    ASSERT_LE(taken, stepBound(size));
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const std::string word = i % 5 == 0 ? token("d", i % 20000) : token("u", i);
+    measure(listed.size(), [&] {
+      ASSERT_EQ(dictionary.search(word), static_cast<int>(listed.count(word))) << word;
+    });
+    if (listed.count(word) != 0) continue;
+    measure(model.size(), [&] {
+      ASSERT_EQ(misspelled.insert(word), static_cast<int>(model.insert(word).second)) << word;
+    });
+    if (i % 10 == 0) {
+      const std::string probe = token("u", i / 2);
+      measure(model.size(), [&] {
+        ASSERT_EQ(misspelled.search(probe), static_cast<int>(model.count(probe))) << probe;
+      });
+    }
+  }
+  // The review: removing words, each found the same bounded way.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string word = token("u", i * 3);
+    ASSERT_EQ(misspelled.remove(word), static_cast<int>(model.erase(word))) << word;
+  }
+  for (const std::string& word : model) ASSERT_EQ(misspelled.search(word), 1) << word;
+  std::printf("worst steps of one operation: %llu (bound %llu)\n",
+              static_cast<unsigned long long>(worst),
+              static_cast<unsigned long long>(stepBound(model.size())));
+}
+
+}  // namespace
