@@ -42,3 +42,7 @@ echo
 python3 bench/whole_runs.py "$PWD/build-release/spellcheck" "$work" "$runs"
 echo
 build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true
+echo
+echo "The same with every word hashed to one slot (the worst case any input can force):"
+build-release/bench/word_tree_benchmark_one_slot --benchmark_counters_tabular=true \
+  --benchmark_filter='BM_Search|BM_DistinctUnknownTokens'

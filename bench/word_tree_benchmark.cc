@@ -1,5 +1,6 @@
 // How insert, search and remove grow with the number of words, for words that arrive
-// sorted (the tree is then a chain) and shuffled.
+// sorted (the tree is then a chain) and shuffled. Built twice: with the real hash, and
+// with one that sends every word to one slot, the worst any input could do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,6 +72,27 @@ void BM_Remove(benchmark::State& state, bool sorted) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(victims.size()));
 }
 
+// A run's scan of a document of distinct unknown tokens: each is looked up in a word
+// list of 20,000 words and then added to the misspelled words.
+void BM_DistinctUnknownTokens(benchmark::State& state) {
+  const std::vector<std::string> list = words(20000, false);
+  std::vector<std::string> tokens = words(static_cast<std::size_t>(state.range(0)), false);
+  for (std::string& token : tokens) token[0] = 'u';
+  WordTree dictionary;
+  for (const std::string& word : list) dictionary.insert(word);
+  dictionary.search("");
+  for (auto _ : state) {
+    auto* misspelled = new WordTree();
+    for (const std::string& token : tokens) {
+      if (!dictionary.search(token)) benchmark::DoNotOptimize(misspelled->insert(token));
+    }
+    state.PauseTiming();
+    delete misspelled;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -88,6 +110,7 @@ BENCHMARK_CAPTURE(BM_Search, sorted, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Search, shuffled, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Remove, sorted, true)->Apply(removalSizes);
 BENCHMARK_CAPTURE(BM_Remove, shuffled, false)->Apply(removalSizes);
+BENCHMARK(BM_DistinctUnknownTokens)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

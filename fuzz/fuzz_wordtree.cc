@@ -1,6 +1,7 @@
 // Drives a word tree with insert, search and remove of short words taken from the input,
 // checking every result and the listing against std::set, and every link against the
-// plain tree, after every step.
+// plain tree, after every step. The first byte picks the tree's tuning: mostly small, so
+// that a few words reach the deep paths and split the index's pages.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Few distinct bytes, so that words repeat and every removal case comes up; among them
   // the zero byte, a space, and bytes that sort after ASCII.
   static const char kAlphabet[] = {'a', 'b', 'c', 'A', '\0', ' ', '\x80', '\xff'};
-  WordTree tree;
+  if (size == 0) return 0;
+  const std::uint8_t shape = data[0];
+  const WordTreeTuning tuning{shape < 224 ? shape % 8 : 64,
+                              OrderIndex::MinPageCapacity + (shape >> 3) % 8};
+  WordTree tree(tuning);
   ReferenceTree plain;
   std::set<std::string> model;
-  std::size_t i = 0;
+  std::size_t i = 1;
   while (i < size) {
     const std::uint8_t op = data[i++];
     std::string word;

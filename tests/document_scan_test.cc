@@ -44,4 +44,11 @@ TEST(NormalizeTokenTest, TextEndsAtAZeroByte) {
   EXPECT_EQ(std::string(normalizeToken(token)), "ab");
 }
 
+// An empty token has no last byte: the byte before it, here a full stop, is not its own.
+TEST(NormalizeTokenTest, EmptyTokenLooksAtNothingBeforeIt) {
+  char bytes[] = ".\0";
+  EXPECT_EQ(normalizeToken(bytes + 1).size(), 0u);
+  EXPECT_EQ(bytes[0], '.');
+}
+
 }  // namespace

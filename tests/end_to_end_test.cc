@@ -2,6 +2,7 @@
 // standard input piped, and checks every byte it writes and leaves behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -224,6 +225,38 @@ TEST(EndToEndTest, RepliesArrivingDuringAKeyWaitReachTheReview) {
                          kNotFound + kAgain + "< dog  >\n" + kWordPrompt + kAgain + kFarewell);
   EXPECT_EQ(dir.read("Dict.txt"), "the\r\ndog");
   EXPECT_EQ(run.exitStatus, 0);
+}
+
+// A program that drives this one through pipes answers each prompt only once it shows,
+// so every prompt must reach the pipe before its reply is read.
+TEST(EndToEndTest, EachPromptIsWrittenBeforeItsReplyIsRead) {
+  TempDir dir;
+  dir.write("Dict.txt", "the");
+  dir.write("Input.doc", "helo wrold");
+  ProgramInput input;
+  input.parts = {"y\n", "helo\n", "y\n", "zz\n", "n\n"};
+  input.awaits = {kQuestion, kWordPrompt, kAgain, kWordPrompt, kAgain};
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = runSpellcheck(dir.path(), input);
+  EXPECT_EQ(run.out, misspelled("helo") + misspelled("wrold") + count(2) + kQuestion +
+                         "< helo wrold  >\n" + kWordPrompt + kAgain + "< wrold  >\n" +
+                         kWordPrompt + kNotFound + kAgain + kFarewell);
+  EXPECT_EQ(dir.read("Dict.txt"), "the\r\nhelo");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
+// With standard input closed (not empty: closed, as by "<&-"), the first file opened gets
+// handle 0; it must still be read as the word list.
+TEST(EndToEndTest, ClosedStandardInputIsTheEndOfTheReplies) {
+  TempDir dir;
+  dir.write("Dict.txt", "the\ncat");
+  dir.write("Input.doc", "the cat dgo");
+  ProgramInput input;
+  input.file = "<closed>";
+  const ProgramRun run = runSpellcheck(dir.path(), input);
+  EXPECT_EQ(run.out, misspelled("dgo") + count(1) + kDeclined);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(dir.read("Dict.txt"), "the\ncat");
 }
 
 TEST(EndToEndTest, ArgumentsAreIgnored) {

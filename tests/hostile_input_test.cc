@@ -14,6 +14,7 @@
 #include "program_runner.h"
 #include "reference_run.h"
 #include "temp_dir.h"
+#include "word_names.h"
 
 namespace {
 
@@ -43,38 +44,33 @@ std::string runAgainstModel(const HostileCase& c) {
   return run.out;
 }
 
-std::string numbered(const char* prefix, int i) {
-  char word[32];
-  std::snprintf(word, sizeof word, "%s%07d", prefix, i);
-  return word;
-}
 
 TEST(HostileInputTest, MillionDeepWordListsSortedAndReversed) {
   constexpr int kWords = 1000000;
   for (const bool reversed : {false, true}) {
     std::string dict;
     dict.reserve(kWords * 9);
-    for (int i = 0; i < kWords; ++i) dict += numbered("w", reversed ? kWords - 1 - i : i) + "\n";
+    for (int i = 0; i < kWords; ++i) dict += numbered(reversed ? kWords - 1 - i : i, "w") + "\n";
     const std::string out = runAgainstModel({reversed ? "reversed" : "sorted", dict,
-                                             numbered("w", 0) + " " + numbered("w", kWords - 1) +
-                                                 " W0500000 x " + numbered("w", kWords),
+                                             numbered(0, "w") + " " + numbered(kWords - 1, "w") +
+                                                 " W0500000 x " + numbered(kWords, "w"),
                                              "y\nx\nn\n"});
     EXPECT_EQ(out.substr(0, out.find(kQuestion)),
-              misspelled("x") + misspelled(numbered("w", kWords)) + count(2));
+              misspelled("x") + misspelled(numbered(kWords, "w")) + count(2));
   }
 }
 
 TEST(HostileInputTest, ReviewOfTwoHundredThousandUnknownWords) {
   constexpr int kWords = 200000;
   std::vector<std::string> words;
-  for (int i = 0; i < kWords; ++i) words.push_back(numbered("u", i));
+  for (int i = 0; i < kWords; ++i) words.push_back(numbered(i, "u"));
   std::shuffle(words.begin(), words.end(), std::mt19937(7));
   std::string doc;
   for (const std::string& word : words) doc += word + " ";
   doc.pop_back();
   // The last, a middle and the first word of the listing.
-  const std::string input = "y\n" + numbered("u", kWords - 1) + "\ny\n" +
-                            numbered("u", kWords / 2) + "\ny\n" + numbered("u", 0) + "\nn\n";
+  const std::string input = "y\n" + numbered(kWords - 1, "u") + "\ny\n" +
+                            numbered(kWords / 2, "u") + "\ny\n" + numbered(0, "u") + "\nn\n";
   const std::string out = runAgainstModel({"two hundred thousand", "the\r\n", doc, input});
   EXPECT_NE(out.find(count(kWords)), std::string::npos);
 }

@@ -11,7 +11,8 @@
 namespace {
 
 // The index holds pointers to nodes it does not own; the test keeps them here.
-class OrderIndexTest : public ::testing::Test {
+// Run with full-size pages and with the smallest, which split and empty far more often.
+class OrderIndexTest : public ::testing::TestWithParam<int> {
  protected:
   TreeNode* node(const std::string& word) {
     nodes_.emplace_back(word);
@@ -51,17 +52,17 @@ class OrderIndexTest : public ::testing::Test {
   }
 
   std::deque<TreeNode> nodes_;
-  OrderIndex index_;
+  OrderIndex index_{GetParam()};
   std::map<std::string, TreeNode*> model_;
 };
 
-TEST_F(OrderIndexTest, EmptyIndexHasNoNeighbours) {
+TEST_P(OrderIndexTest, EmptyIndexHasNoNeighbours) {
   expectSameNeighbours("");
   expectSameNeighbours("word");
   expectSameOrder();
 }
 
-TEST_F(OrderIndexTest, MatchesAnOrderedMapOverManyPageSplitsAndRemovals) {
+TEST_P(OrderIndexTest, MatchesAnOrderedMapOverManyPageSplitsAndRemovals) {
   enum Order { kSorted, kReversed, kShuffled };
   for (const Order order : {kSorted, kReversed, kShuffled}) {
     SCOPED_TRACE(order);
@@ -93,5 +94,9 @@ TEST_F(OrderIndexTest, MatchesAnOrderedMapOverManyPageSplitsAndRemovals) {
     expectSameOrder();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(PageCapacities, OrderIndexTest,
+                         ::testing::Values(OrderIndex::MaxPageCapacity,
+                                           OrderIndex::MinPageCapacity));
 
 }  // namespace

@@ -20,6 +20,13 @@ std::vector<std::string> programCommand() {
   return words;
 }
 
+std::vector<char*> argumentVector(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 bool programIsWindows() {
   const std::vector<std::string> command = programCommand();
   const std::string& last = command.back();
@@ -37,8 +44,11 @@ void makePipe(int ends[2]) {
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
                       const ProgramInput& input) {
   int in[2], out[2], err[2];
+  const bool closed = input.file == "<closed>";
   if (input.file.empty()) {
     makePipe(in);
+  } else if (closed) {
+    in[0] = in[1] = -1;
   } else {
     in[0] = open(input.file.c_str(), O_RDONLY | O_CLOEXEC);
     if (in[0] < 0) throw std::runtime_error("cannot open " + input.file);
@@ -46,9 +56,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   }
   makePipe(out);
   makePipe(err);
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argumentVector(command);
   // The environment is made before the fork: between fork and exec the child may not
   // allocate, since another thread may have held the allocator's lock.
   std::vector<std::string> variables = input.environment;
@@ -63,14 +71,18 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    dup2(in[0], 0);
+    if (closed) {
+      close(0);
+    } else {
+      dup2(in[0], 0);
+    }
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (chdir(folder.c_str()) != 0) _exit(126);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  close(in[0]);
+  if (in[0] >= 0) close(in[0]);
   close(out[1]);
   close(err[1]);
 
@@ -88,6 +100,9 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   skipWritten();
   using Clock = std::chrono::steady_clock;
   Clock::time_point nextPartAt = Clock::now();
+  Clock::time_point awaitStart = Clock::now();
+  std::size_t awaitFrom = 0;  // Where in the output the next awaited text may start.
+  std::size_t awaited = static_cast<std::size_t>(-1);  // The part whose text has shown.
   if (inFd >= 0 && part == input.parts.size()) {
     close(inFd);
     inFd = -1;
@@ -115,7 +130,20 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
         }
       }
     }
-    const bool partDue = Clock::now() >= nextPartAt;
+    bool partDue = Clock::now() >= nextPartAt;
+    if (partDue && inFd >= 0 && part < input.awaits.size() && part != awaited) {
+      const std::size_t shown = run.out.find(input.awaits[part], awaitFrom);
+      if (shown != std::string::npos) {
+        awaitFrom = shown + input.awaits[part].size();
+        awaited = part;
+        awaitStart = Clock::now();
+      } else if (Clock::now() - awaitStart > std::chrono::seconds(5)) {
+        close(inFd);  // The prompt never came: the program must see the end of its input.
+        inFd = -1;
+      } else {
+        partDue = false;
+      }
+    }
     pollfd fds[3] = {{partDue ? inFd : -1, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     if (poll(fds, 3, exited ? 0 : 20) < 0) {
       if (errno == EINTR) continue;
@@ -167,7 +195,7 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
 
 ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
                          const std::vector<std::string>& arguments) {
-  return runSpellcheck(folder, ProgramInput{{input}, {}, {}, {}}, arguments);
+  return runSpellcheck(folder, ProgramInput{{input}, {}, {}, {}, {}}, arguments);
 }
 
 ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,

@@ -17,6 +17,9 @@ struct ProgramRun {
 // environment variable SPELLCHECK_PROGRAM (for example "wine /path/spellcheck.exe").
 std::vector<std::string> programCommand();
 
+// The argument vector of `command` for exec: pointers into its strings, then null.
+std::vector<char*> argumentVector(const std::vector<std::string>& command);
+
 // True when the program under test is a Windows binary run through wine.
 bool programIsWindows();
 
@@ -25,7 +28,12 @@ struct ProgramInput {
   // Written in turn to a pipe, `gap` apart, which is then closed.
   std::vector<std::string> parts;
   std::chrono::milliseconds gap{0};
-  // When not empty, standard input is this file instead of a pipe.
+  // When given, part i is written only once the output has shown awaits[i] (after what
+  // the previous part waited for), as a program driving this one through pipes would;
+  // after five seconds without it, standard input is closed instead.
+  std::vector<std::string> awaits;
+  // When not empty, standard input is this file instead of a pipe; "<closed>" starts the
+  // program with no standard input at all.
   std::string file;
   // Variables set in the program's environment, as "NAME=value".
   std::vector<std::string> environment;

@@ -47,9 +47,7 @@ class TerminalTest : public ::testing::Test {
   // Starts `command` on a new terminal, in the test's folder.
   void start(const std::vector<std::string>& command) {
     pending_.clear();
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(command);
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     ASSERT_GE(child_, 0);
     if (child_ > 0) fcntl(master_, F_SETFD, FD_CLOEXEC);  // Not for later programs.
@@ -274,6 +272,9 @@ TEST_F(TerminalTest, EndingSignalsDuringTheKeyWaitRestoreLineMode) {
 // is in key mode again and takes one key.
 TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
   if (access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs dash";
+  if (programCommand()[0].find("valgrind") != std::string::npos) {
+    GTEST_SKIP() << "valgrind does not stop for Ctrl-Z as the program does";
+  }
   setenv("PS1", "$ ", 1);
   start({"/bin/dash", "-i"});
   waitFor("$ ");
@@ -298,6 +299,25 @@ TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
   waitFor("status=0");
   type("exit\r");
   finish();
+}
+
+// On a terminal the end of input (Ctrl-D) is not for good: typing goes on after it. Once
+// a reply has met the end, every later reply is empty at once, without waiting.
+TEST_F(TerminalTest, EndOfInputAtAPromptEndsTheRepliesForGood) {
+  start();
+  waitFor("dictionary? ");
+  type("y\x04\x04");  // "y" without a line end, then the end of input.
+  std::string screen = waitFor(kPausePrompt);  // The word prompt took an empty reply.
+  EXPECT_NE(screen.find("list: \r\nERROR: word entered was not found"), std::string::npos)
+      << screen;
+  type("k");
+  waitFor("Would you like to add anymore words? ");
+  screen = waitFor(kPausePrompt);  // No reply is waited for: the farewell follows.
+  EXPECT_NE(screen.find("Exiting program"), std::string::npos) << screen;
+  type("k");
+  const int status = finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n");
 }
 
 TEST_F(TerminalTest, TerminationDuringTheKeyWaitRestoresLineMode) {

@@ -12,14 +12,9 @@
 
 #include "reference_tree.h"
 #include "tree_listing.h"
+#include "word_names.h"
 
 namespace {
-
-std::string numbered(int i) {
-  char text[16];
-  std::snprintf(text, sizeof text, "w%07d", i);
-  return text;
-}
 
 TEST(WordTreeTest, EmptyTreeFindsNothingAndListsNoWords) {
   WordTree tree;
@@ -160,6 +155,115 @@ TEST(WordTreeTest, KeepsPlainShapeThroughBulkInsertsAndRemovals) {
   ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
 }
 
+// Scripted trees that reach the deep paths: chains longer than the walk from the root,
+// with side branches, and removals of nodes with one and with two children. Run with the
+// real tuning and with small ones, so that few words go past the walk's depth and split
+// the index's pages; the links must be those of the plain tree after every step.
+TEST(WordTreeTest, DeepTreesKeepThePlainShape) {
+  struct Step {
+    char op;  // 'i' insert, 'r' remove, 's' search.
+    std::string word;
+  };
+  auto chain = [](int from, int to, int by = 1) {
+    std::vector<Step> steps;
+    for (int i = from; by > 0 ? i <= to : i >= to; i += by) steps.push_back({'i', numbered(i)});
+    return steps;
+  };
+  auto then = [](std::vector<Step> steps, const std::vector<Step>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      // Past 64 levels the node to remove is found through its neighbours; w100 is the
+      // right child of w064 and w090 the left child of w100, each missing a child.
+      {"a deep left child whose successor is its parent",
+       then(chain(0, 64), {{'i', numbered(100)}, {'i', numbered(90)}, {'r', numbered(90)},
+                           {'s', numbered(100)}, {'r', numbered(100)}, {'s', numbered(64)}})},
+      {"a deep right child whose predecessor is its parent",
+       then(chain(200, 100, -1), {{'i', numbered(10)}, {'i', numbered(20)}, {'r', numbered(20)},
+                                  {'s', numbered(10)}, {'r', numbered(10)}})},
+      {"side branches off an ascending chain, then removals with one and two children",
+       then(chain(0, 300, 3),
+            {{'i', numbered(250)}, {'i', numbered(251)}, {'i', numbered(280)},
+             {'i', numbered(200)}, {'i', numbered(199)}, {'i', numbered(203)},
+             {'r', numbered(252)}, {'r', numbered(249)}, {'r', numbered(198)},
+             {'r', numbered(201)}, {'r', numbered(250)}, {'r', numbered(282)},
+             {'r', numbered(300)}, {'r', numbered(0)}, {'i', numbered(1)}, {'r', numbered(3)}})},
+      {"side branches off a descending chain",
+       then(chain(300, 0, -3),
+            {{'i', numbered(100)}, {'i', numbered(101)}, {'i', numbered(50)},
+             {'r', numbered(102)}, {'r', numbered(99)}, {'r', numbered(51)},
+             {'r', numbered(100)}, {'r', numbered(300)}, {'r', numbered(0)}})},
+      {"a zigzag: every node missing a child on alternate sides",
+       [] {
+         std::vector<Step> steps;
+         for (int low = 0, high = 400; low < high; ++low, --high) {
+           steps.push_back({'i', numbered(low)});
+           steps.push_back({'i', numbered(high)});
+         }
+         for (int i = 150; i < 250; i += 7) steps.push_back({'r', numbered(i)});
+         for (int i = 0; i < 400; i += 11) steps.push_back({'r', numbered(i)});
+         return steps;
+       }()},
+  };
+  const WordTreeTuning tunings[] = {{64, 64}, {0, 4}, {1, 4}, {4, 5}};
+  for (const auto& c : cases) {
+    for (const WordTreeTuning& tuning : tunings) {
+      SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(tuning.deepPathDepth) +
+                   ", pages of " + std::to_string(tuning.indexPageCapacity));
+      WordTree tree(tuning);
+      ReferenceTree plain;
+      std::set<std::string> model;
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i) + ": " + step.op + " " + step.word);
+        if (step.op == 'i') {
+          ASSERT_EQ(tree.insert(step.word), plain.insert(step.word));
+          model.insert(step.word);
+        } else if (step.op == 'r') {
+          ASSERT_EQ(tree.remove(step.word), plain.remove(step.word));
+          model.erase(step.word);
+        }
+        ASSERT_EQ(tree.search(step.word), static_cast<int>(model.count(step.word)));
+        ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      }
+      ASSERT_EQ(listing(tree), listingOf(model));
+    }
+  }
+}
+
+// Random operations with small tunings: deep paths and page splits and merges all the time.
+TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
+  for (const WordTreeTuning tuning : {WordTreeTuning{0, 4}, WordTreeTuning{2, 5}}) {
+    SCOPED_TRACE(tuning.deepPathDepth);
+    std::mt19937 random(7 + tuning.deepPathDepth);
+    WordTree tree(tuning);
+    ReferenceTree plain;
+    std::set<std::string> model;
+    for (int step = 0; step < 20000; ++step) {
+      // Mostly ascending words, so that chains form, with random ones among them.
+      const std::string word =
+          numbered(random() % 4 != 0 ? step / 3 % 700 : static_cast<int>(random() % 700));
+      const int operation = static_cast<int>(random() % 5);
+      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " " + word);
+      if (operation < 3) {
+        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
+        plain.insert(word);
+      } else if (operation == 3) {
+        ASSERT_EQ(tree.remove(word), static_cast<int>(model.erase(word)));
+        plain.remove(word);
+      } else {
+        ASSERT_EQ(tree.search(word), static_cast<int>(model.count(word)));
+      }
+      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+    }
+    ASSERT_EQ(listing(tree), listingOf(model));
+  }
+}
+
 // A sorted word list makes a chain as long as the list; nothing may recurse along it.
 TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
   constexpr int kWords = 1000000;
@@ -181,6 +285,17 @@ TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
     EXPECT_EQ(tree.search(numbered(kWords)), 0);
     EXPECT_EQ(tree.remove(numbered(kWords / 2)), 1);
     EXPECT_EQ(tree.remove(numbered(ascending ? kWords - 1 : 0)), 1);
+    // The links, not only the listing: the chain holds every other word, in order.
+    int linked = 0;
+    std::string previous;
+    for (node = tree.rootNode(); node != nullptr; ++linked) {
+      ASSERT_EQ(ascending ? node->left : node->right, nullptr) << node->word;
+      ASSERT_TRUE(linked == 0 || (ascending ? previous < node->word : node->word < previous));
+      ASSERT_NE(node->word, numbered(kWords / 2));
+      previous = node->word;
+      node = ascending ? node->right : node->left;
+    }
+    EXPECT_EQ(linked, kWords - 2);
     const std::string text = listing(tree);
     const int first = ascending ? 0 : 1;  // The descending run removed the first word.
     EXPECT_EQ(text.substr(0, 20), "< " + numbered(first) + " " + numbered(first + 1) + " ");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "wordtree/step_count.h"
 
@@ -58,28 +59,25 @@ void OrderIndex::moveUpperHalf(PageType* page, PageType* sibling) const {
 }
 
 OrderIndex::~OrderIndex() {
-  if (root_ == nullptr) return;
-  // Depth-first, with one cursor per level: the pages are at most a few levels deep.
-  Page* page[sizeof(std::size_t) * 8];
-  int nextChild[sizeof(std::size_t) * 8];
-  int level = height_;
-  page[level] = root_;
-  nextChild[level] = 0;
-  while (level <= height_) {
-    if (level == 0) {
-      delete static_cast<Leaf*>(page[0]);
-      ++level;
-      continue;
-    }
-    Inner* inner = static_cast<Inner*>(page[level]);
-    if (nextChild[level] < inner->count) {
-      page[level - 1] = inner->entries[nextChild[level]++].page;
-      nextChild[level - 1] = 0;
+  // Page by page from the last: down to a page with nothing under it, free it, and cut it
+  // off its parent. Needs no stack, however deep the pages are.
+  while (root_ != nullptr) {
+    Page* page = root_;
+    int level = height_;
+    while (level > 0 && page->count > 0) {
+      page = static_cast<Inner*>(page)->entries[page->count - 1].page;
       --level;
-    } else {
-      delete inner;
-      ++level;
     }
+    Inner* parent = page->parent;
+    if (level == 0) {
+      delete static_cast<Leaf*>(page);
+    } else {
+      delete static_cast<Inner*>(page);
+    }
+    if (parent == nullptr)
+      root_ = nullptr;
+    else
+      --parent->count;
   }
 }
 
@@ -184,8 +182,8 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
     ++innerPages;
   }
   auto right = std::make_unique<Leaf>();
-  std::unique_ptr<Inner> spares[sizeof(std::size_t) * 8];
-  for (int i = 0; i < innerPages; ++i) spares[i] = std::make_unique<Inner>();
+  std::vector<std::unique_ptr<Inner>> spares(static_cast<std::size_t>(innerPages));
+  for (std::unique_ptr<Inner>& spare : spares) spare = std::make_unique<Inner>();
 
   // Appending after the last word starts a new leaf, so sorted input fills every leaf.
   const bool appending = at == leaf->count && leaf->next == nullptr;
@@ -211,7 +209,7 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   Child added = {right.get(), right->entries[0]};
   right.release();
   Page* leftOfAdded = leaf;
-  int spare = 0;
+  std::size_t spare = 0;
   for (;;) {
     Inner* parent = leftOfAdded->parent;
     if (parent == nullptr) {

@@ -15,7 +15,8 @@ class OrderIndex {
  public:
   // The most entries a page can hold, and the fewest a page may be set to hold.
   static constexpr int MaxPageCapacity = 64;
-  static constexpr int MinPageCapacity = 3;
+  // Four, so that a page split leaves at least two entries on each side.
+  static constexpr int MinPageCapacity = 4;
 
   // Where a word belongs in the index, as found by find(). Valid until the index changes.
   class Place {
