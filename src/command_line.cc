@@ -28,7 +28,7 @@ std::string usageText() {
          "  -h, --help     print this text and exit\n"
          "  -V, --version  print the version and exit\n"
          "\n"
-         "Exit status: 0 after a complete run; 1 when Input.doc cannot be opened.\n"
+         "Exit status: 0 after a complete run; 1 when Input.doc cannot be opened or read.\n"
          "\n"
          "More in the manual: man spellcheck\n";
 }

@@ -106,6 +106,11 @@ TEST(EndToEndTest, ChecksTheDocumentAndReports) {
        misspelled("dgo") + misspelled(std::string(79, 's')) + count(2) + kDeclined, 0, kDict},
       {"long token's cut is looked up", k79 + "\n", "X" + k80.substr(1) + "more", "",
        misspelled("x" + k80.substr(1, 78)) + count(1) + kDeclined, 0, k79 + "\n"},
+      {"a byte-order mark starts neither the first line nor the first token",
+       "\xEF\xBB\xBFthe\r\ncat", "\xEF\xBB\xBFThe cat", "", count(0) + kDeclined, 0,
+       "\xEF\xBB\xBFthe\r\ncat"},
+      {"the mark's bytes after the start are part of a word", kDict, "cat \xEF\xBB\xBFthe", "",
+       misspelled("\xEF\xBB\xBFthe") + count(1) + kDeclined, 0, kDict},
       {"a mark after the 79th byte is cut off with the rest", std::string(79, 'a'),
        std::string(79, 'a') + ".", "", count(0) + kDeclined, 0, std::string(79, 'a')},
   });
@@ -239,8 +244,8 @@ TEST(EndToEndTest, EachPromptIsWrittenBeforeItsReplyIsRead) {
   const auto started = std::chrono::steady_clock::now();
   const ProgramRun run = runSpellcheck(dir.path(), input);
   EXPECT_EQ(run.out, misspelled("helo") + misspelled("wrold") + count(2) + kQuestion +
-                         "< helo wrold  >\n" + kWordPrompt + kAgain + "< wrold  >\n" +
-                         kWordPrompt + kNotFound + kAgain + kFarewell);
+                         "< helo wrold  >\n" + kWordPrompt + kAgain + "< wrold  >\n" + kWordPrompt +
+                         kNotFound + kAgain + kFarewell);
   EXPECT_EQ(dir.read("Dict.txt"), "the\r\nhelo");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }

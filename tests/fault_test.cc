@@ -29,12 +29,9 @@ const std::string kDictionaryUnreadable = "ERROR: Unable to read file\n";
 
 class FaultTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
-  }
-
   // Runs the program with the `call`-th call of its kind on a regular file failing (or
   // shortened, for "short"). Sets `fired` to whether that call happened.
+  // REQUIRES: the program is not a Windows one, whose calls the library cannot reach.
   ProgramRun runWithFault(const std::string& spec, const std::string& input, bool& fired) {
     const std::string log = dir_.file("fault.log");
     std::filesystem::remove(log);
@@ -71,6 +68,7 @@ std::string listAfter(const std::vector<std::string>& added) {
 }
 
 TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
+  if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
   for (const char* fault :
        {"write:%d:error", "write:%d:short", "write:%d:full", "fsync:%d:error", "flock:%d:error"}) {
     bool fired = true;
@@ -112,6 +110,7 @@ TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
 }
 
 TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
+  if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
   dir_.write("Dict.txt", kList);
   dir_.write("Input.doc", kDocument);
   bool fired = false;
@@ -211,6 +210,7 @@ TEST_F(FaultTest, FullDiskLeavesTheListAsItWas) {
 // A list the user may write but not read (mode 0200) takes words all the same. Root
 // reads any file, so the program runs as "nobody" when the test runs as root.
 TEST_F(FaultTest, WriteOnlyListTakesWords) {
+  if (programIsWindows()) GTEST_SKIP() << "wine takes a POSIX mode for Windows attributes";
   std::vector<std::string> arguments;
   ProgramInput feed;
   feed.parts = {"y\nszat\nn\n"};

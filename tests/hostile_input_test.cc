@@ -44,7 +44,6 @@ std::string runAgainstModel(const HostileCase& c) {
   return run.out;
 }
 
-
 TEST(HostileInputTest, MillionDeepWordListsSortedAndReversed) {
   constexpr int kWords = 1000000;
   for (const bool reversed : {false, true}) {

@@ -306,7 +306,7 @@ TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
 TEST_F(TerminalTest, EndOfInputAtAPromptEndsTheRepliesForGood) {
   start();
   waitFor("dictionary? ");
-  type("y\x04\x04");  // "y" without a line end, then the end of input.
+  type("y\x04\x04");                           // "y" without a line end, then the end of input.
   std::string screen = waitFor(kPausePrompt);  // The word prompt took an empty reply.
   EXPECT_NE(screen.find("list: \r\nERROR: word entered was not found"), std::string::npos)
       << screen;

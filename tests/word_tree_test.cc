@@ -180,23 +180,44 @@ TEST(WordTreeTest, DeepTreesKeepThePlainShape) {
       // Past 64 levels the node to remove is found through its neighbours; w100 is the
       // right child of w064 and w090 the left child of w100, each missing a child.
       {"a deep left child whose successor is its parent",
-       then(chain(0, 64), {{'i', numbered(100)}, {'i', numbered(90)}, {'r', numbered(90)},
-                           {'s', numbered(100)}, {'r', numbered(100)}, {'s', numbered(64)}})},
+       then(chain(0, 64), {{'i', numbered(100)},
+                           {'i', numbered(90)},
+                           {'r', numbered(90)},
+                           {'s', numbered(100)},
+                           {'r', numbered(100)},
+                           {'s', numbered(64)}})},
       {"a deep right child whose predecessor is its parent",
-       then(chain(200, 100, -1), {{'i', numbered(10)}, {'i', numbered(20)}, {'r', numbered(20)},
-                                  {'s', numbered(10)}, {'r', numbered(10)}})},
+       then(chain(200, 100, -1), {{'i', numbered(10)},
+                                  {'i', numbered(20)},
+                                  {'r', numbered(20)},
+                                  {'s', numbered(10)},
+                                  {'r', numbered(10)}})},
       {"side branches off an ascending chain, then removals with one and two children",
-       then(chain(0, 300, 3),
-            {{'i', numbered(250)}, {'i', numbered(251)}, {'i', numbered(280)},
-             {'i', numbered(200)}, {'i', numbered(199)}, {'i', numbered(203)},
-             {'r', numbered(252)}, {'r', numbered(249)}, {'r', numbered(198)},
-             {'r', numbered(201)}, {'r', numbered(250)}, {'r', numbered(282)},
-             {'r', numbered(300)}, {'r', numbered(0)}, {'i', numbered(1)}, {'r', numbered(3)}})},
-      {"side branches off a descending chain",
-       then(chain(300, 0, -3),
-            {{'i', numbered(100)}, {'i', numbered(101)}, {'i', numbered(50)},
-             {'r', numbered(102)}, {'r', numbered(99)}, {'r', numbered(51)},
-             {'r', numbered(100)}, {'r', numbered(300)}, {'r', numbered(0)}})},
+       then(chain(0, 300, 3), {{'i', numbered(250)},
+                               {'i', numbered(251)},
+                               {'i', numbered(280)},
+                               {'i', numbered(200)},
+                               {'i', numbered(199)},
+                               {'i', numbered(203)},
+                               {'r', numbered(252)},
+                               {'r', numbered(249)},
+                               {'r', numbered(198)},
+                               {'r', numbered(201)},
+                               {'r', numbered(250)},
+                               {'r', numbered(282)},
+                               {'r', numbered(300)},
+                               {'r', numbered(0)},
+                               {'i', numbered(1)},
+                               {'r', numbered(3)}})},
+      {"side branches off a descending chain", then(chain(300, 0, -3), {{'i', numbered(100)},
+                                                                        {'i', numbered(101)},
+                                                                        {'i', numbered(50)},
+                                                                        {'r', numbered(102)},
+                                                                        {'r', numbered(99)},
+                                                                        {'r', numbered(51)},
+                                                                        {'r', numbered(100)},
+                                                                        {'r', numbered(300)},
+                                                                        {'r', numbered(0)}})},
       {"a zigzag: every node missing a child on alternate sides",
        [] {
          std::vector<Step> steps;
@@ -248,7 +269,8 @@ TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
       const std::string word =
           numbered(random() % 4 != 0 ? step / 3 % 700 : static_cast<int>(random() % 700));
       const int operation = static_cast<int>(random() % 5);
-      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " " + word);
+      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " " +
+                   word);
       if (operation < 3) {
         ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
         plain.insert(word);
