@@ -14,13 +14,15 @@
 #include "console_texts.h"
 
 // The bounded read over bytes: at most 79 bytes up to the delimiter, carriage returns
-// dropped; after a failure every read gives nothing, until skipPast().
+// dropped; after a failure every read gives nothing, until skipPast(). A file's reader
+// drops a UTF-8 byte-order mark at its very start.
 class ReaderModel {
  public:
   enum Result { Read, Nothing, Overflow };
 
-  explicit ReaderModel(const std::string& bytes) {
-    for (char c : bytes) {
+  explicit ReaderModel(const std::string& bytes, bool isFile = false) {
+    const bool marked = isFile && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    for (char c : bytes.substr(marked ? 3 : 0)) {
       if (c != '\r') bytes_.push_back(c);
     }
   }
@@ -90,7 +92,7 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
   run.dictAfter = dict;
   std::set<std::string> dictionary;
   if (dict) {
-    ReaderModel lines(*dict);
+    ReaderModel lines(*dict, true);
     std::string line;
     for (;;) {
       const ReaderModel::Result result = lines.read('\n', line);
@@ -114,11 +116,12 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
   }
 
   // The document splits at every space; each part is one token, of which only the
-  // first 79 bytes count.
+  // first 79 bytes count. A byte-order mark at its start is not part of the first.
   std::set<std::string> misspelledWords;
   std::int64_t count = 0;
   std::string cleaned;
-  for (char c : *doc) {
+  const bool marked = doc->compare(0, 3, "\xEF\xBB\xBF") == 0;
+  for (char c : doc->substr(marked ? 3 : 0)) {
     if (c != '\r') cleaned.push_back(c);
   }
   std::size_t start = 0;
