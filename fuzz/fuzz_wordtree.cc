@@ -1,6 +1,6 @@
 // Drives a word tree with insert, search and remove of short words taken from the input,
 // checking every result and the listing against std::set, and every link against the
-// plain tree, after every step. The first byte picks the tree's tuning: mostly small, so
+// plain tree, now and then and at the end. The first byte picks the tree's tuning: mostly small, so
 // that a few words reach the deep paths and split the index's pages.
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t n = (op >> 2) % 5; n > 0 && i < size; --n) word += kAlphabet[data[i++] % 8];
     switch (op & 3) {
       case 0:
-      case 3:
         check(tree.insert(word) == static_cast<int>(model.insert(word).second), "insert");
+        plain.insert(word);
+        break;
+      case 3:
+        tree.add(word);
+        model.insert(word);
         plain.insert(word);
         break;
       case 1:
@@ -43,8 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(tree.search(word) == static_cast<int>(model.count(word)), "search");
         break;
     }
-    check(firstShapeDifference(tree.rootNode(), plain.rootNode()).empty(), "links");
-    check(listing(tree) == listingOf(model), "listing");
+    // Looking at the links makes them; now and then, so that words also wait in numbers.
+    if ((op & 0xc0) == 0xc0) {
+      check(firstShapeDifference(tree.rootNode(), plain.rootNode()).empty(), "links");
+      check(listing(tree) == listingOf(model), "listing");
+    }
   }
+  check(firstShapeDifference(tree.rootNode(), plain.rootNode()).empty(), "links at the end");
+  check(listing(tree) == listingOf(model), "listing at the end");
   return 0;
 }

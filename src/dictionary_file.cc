@@ -18,7 +18,7 @@ LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& l
     }
     char* word = lineBuffer.data();
     word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
-    into.insert(std::string_view(word, std::strlen(word)));
+    into.add(std::string_view(word, std::strlen(word)));
   }
   return file->readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
 }

@@ -74,6 +74,33 @@ TEST(AllocationFailureTest, FailedInsertLeavesTheTreeAsItWas) {
   }
 }
 
+// add() puts off telling repeats; when memory runs out while it sorts them out, the
+// words already added are all still there, and nothing else is.
+TEST(AllocationFailureTest, FailedAddLeavesTheWordsAsTheyWere) {
+  WordTree tree;
+  std::set<std::string> model;
+  int failures = 0;
+  for (int i = 0; i < 12000; ++i) {
+    const std::string fresh = word(i % 5000);  // Repeats, past the first batch.
+    for (long failAt = 0;; ++failAt) {
+      allocationsBeforeFailure = i % 97 == 0 ? failAt : -1;  // Now and then, every one.
+      try {
+        tree.add(fresh);
+      } catch (const std::bad_alloc&) {
+        allocationsBeforeFailure = -1;
+        ++failures;
+        continue;
+      }
+      allocationsBeforeFailure = -1;
+      model.insert(fresh);
+      break;
+    }
+  }
+  EXPECT_GT(failures, 0);
+  ASSERT_EQ(listing(tree), listingOf(model));
+  for (const std::string& present : model) ASSERT_EQ(tree.search(present), 1);
+}
+
 // The first search builds the hash table; when that fails, later searches still answer.
 TEST(AllocationFailureTest, FailedTableBuildLeavesSearchWorking) {
   WordTree tree;

@@ -286,6 +286,56 @@ TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
   }
 }
 
+// Words added while the tree has no links wait, and repeats among them are sorted out in
+// batches; whatever the mix of add, insert and search, and whenever the links are first
+// looked at, they must be those of the plain tree given the same words in the same order.
+TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
+  const struct {
+    const char* name;
+    int words;
+    int distinct;  // Words repeat with this period, so most are repeats when it is small.
+    bool sorted;
+  } cases[] = {
+      {"few words, many repeats", 200, 7, false},
+      {"past the first batch, many repeats", 20000, 3000, false},
+      {"past several batches, no repeats", 30000, 1 << 30, false},
+      {"sorted, with runs of one word", 20000, 2000, true},
+  };
+  for (const auto& c : cases) {
+    for (int mix = 0; mix < 3; ++mix) {  // add only; add and insert; add and search.
+      SCOPED_TRACE(std::string(c.name) + ", mix " + std::to_string(mix));
+      std::mt19937 random(5 + mix);
+      WordTree tree;
+      ReferenceTree plain;
+      std::set<std::string> model;
+      for (int i = 0; i < c.words; ++i) {
+        const int n = c.sorted ? i / 10 : static_cast<int>(random() % 100000000) % c.distinct;
+        const std::string word = numbered(n);
+        if (mix == 1 && i % 3 == 0) {
+          ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second)) << word;
+        } else {
+          tree.add(word);
+          model.insert(word);
+        }
+        plain.insert(word);
+        if (mix == 2 && i % 5 == 0) {
+          const std::string probe = numbered(static_cast<int>(random() % 100000000) % c.distinct);
+          ASSERT_EQ(tree.search(probe), static_cast<int>(model.count(probe))) << probe;
+        }
+      }
+      for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word;
+      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      ASSERT_EQ(listing(tree), listingOf(model));
+      // Linked now: later words are linked at once.
+      for (int i = 0; i < 100; ++i) {
+        tree.add(numbered(i * 7, "z"));
+        plain.insert(numbered(i * 7, "z"));
+      }
+      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+    }
+  }
+}
+
 // A sorted word list makes a chain as long as the list; nothing may recurse along it.
 TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
   constexpr int kWords = 1000000;

@@ -244,6 +244,58 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   }
 }
 
+void OrderIndex::assign(TreeNode* const* nodes, std::size_t count) {
+  if (count == 0) return;
+  const std::size_t capacity = static_cast<std::size_t>(capacity_);
+  // Full pages, level by level: pages per level, the leaves first.
+  std::vector<std::size_t> pages{(count + capacity - 1) / capacity};
+  std::size_t innerPages = 0;
+  while (pages.back() > 1) {
+    pages.push_back((pages.back() + capacity - 1) / capacity);
+    innerPages += pages.back();
+  }
+  // Every page is allocated before any is wired, and this index changes only at the end,
+  // so running out of memory changes nothing.
+  std::vector<std::unique_ptr<Leaf>> leaves(pages[0]);
+  for (std::unique_ptr<Leaf>& leaf : leaves) leaf = std::make_unique<Leaf>();
+  std::vector<std::unique_ptr<Inner>> inners(innerPages);
+  for (std::unique_ptr<Inner>& inner : inners) inner = std::make_unique<Inner>();
+
+  std::vector<Child> level;  // The pages of the level just built, with their smallest.
+  level.reserve(leaves.size());
+  for (std::size_t i = 0; i < leaves.size(); ++i) {
+    Leaf* leaf = leaves[i].get();
+    const std::size_t from = i * capacity;
+    leaf->count = static_cast<int>(std::min(capacity, count - from));
+    std::memcpy(leaf->entries, nodes + from, leaf->count * sizeof(Leaf::Entry));
+    leaf->previous = i > 0 ? leaves[i - 1].get() : nullptr;
+    leaf->next = i + 1 < leaves.size() ? leaves[i + 1].get() : nullptr;
+    level.push_back(Child{leaf, leaf->entries[0]});
+  }
+  std::vector<Child> above;
+  std::size_t nextInner = 0;
+  while (level.size() > 1) {
+    above.clear();
+    for (std::size_t from = 0; from < level.size(); from += capacity) {
+      Inner* inner = inners[nextInner++].get();
+      inner->count = static_cast<int>(std::min(capacity, level.size() - from));
+      for (int i = 0; i < inner->count; ++i) {
+        inner->entries[i] = level[from + i];
+        inner->entries[i].page->parent = inner;
+      }
+      above.push_back(Child{inner, inner->entries[0].low});
+    }
+    level.swap(above);
+  }
+
+  root_ = level[0].page;
+  height_ = static_cast<int>(pages.size()) - 1;
+  size_ = count;
+  lastLeaf_ = nullptr;
+  for (std::unique_ptr<Leaf>& leaf : leaves) leaf.release();
+  for (std::unique_ptr<Inner>& inner : inners) inner.release();
+}
+
 void OrderIndex::smallestChanged(Page* page, TreeNode* low) {
   while (page->parent != nullptr) {
     Inner* parent = page->parent;

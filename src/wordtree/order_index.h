@@ -51,6 +51,11 @@ class OrderIndex {
   // index has not changed since.
   void addAt(const Place& place, TreeNode* node);
 
+  // Fills the empty index with `count` nodes at once, in O(count). Throws std::bad_alloc
+  // when memory runs out, leaving the index empty.
+  // REQUIRES: the index is empty; `nodes` are in word order, with no two words equal.
+  void assign(TreeNode* const* nodes, std::size_t count);
+
   // Removes the entry of the node whose word equals `word`. REQUIRES: it is present.
   void erase(std::string_view word);
 

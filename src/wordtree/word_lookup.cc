@@ -79,21 +79,22 @@ void WordLookup::reset(std::size_t size) {
   key_ = nextHashKey();
 }
 
-std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash, bool& fits) const {
+std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash, bool& found,
+                              std::size_t& distance) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  for (std::size_t distance = 0;; ++distance, i = (i + 1) & mask) {
+  found = false;
+  for (distance = 0;; ++distance, i = (i + 1) & mask) {
     countStep();
     const Slot& slot = slots_[i];
-    if (slot.node == nullptr || (slot.hash == hash && slot.node->word == word)) {
-      fits = true;
+    if (slot.node == nullptr) return i;
+    if (slot.hash == hash && slot.node->word == word) {
+      found = true;
       return i;
     }
-    // Every entry lies within the limit of its home, so the word is not further on.
-    if (distance == ProbeLimit) {
-      fits = false;
-      return i;
-    }
+    // Entries lie in order of their distance from home: the word would have been here.
+    // And none lies past the limit.
+    if (displacement(i) < distance || distance == ProbeLimit) return i;
   }
 }
 
@@ -106,8 +107,9 @@ WordLookup::Answer WordLookup::find(std::string_view word, TreeNode*& node, Plac
   node = nullptr;
   if (slots_.empty()) return Answer::Unknown;
   place.hash = hashWord(word, key_);
-  place.slot = probe(word, place.hash, place.fits);
-  if (place.fits && slots_[place.slot].node != nullptr) {
+  bool found;
+  place.slot = probe(word, place.hash, found, place.distance);
+  if (found) {
     node = slots_[place.slot].node;
     return Answer::Found;
   }
@@ -124,33 +126,30 @@ bool WordLookup::leftOutAt(std::uint64_t hash) const {
   return (leftOut_[home / 64] >> (home % 64) & 1) != 0;
 }
 
-void WordLookup::addAt(const Place& place, TreeNode* node) {
-  if (!place.fits) {
-    markLeftOut(place.hash);
-    return;
-  }
-  slots_[place.slot] = Slot{node, place.hash};
-  ++used_;
+bool WordLookup::addAt(const Place& place, TreeNode* node) {
+  return placeFrom(place.slot, place.distance, Slot{node, place.hash});
 }
 
 void WordLookup::add(TreeNode* node) {
   if (!slots_.empty()) place(node, hashWord(node->word, key_));
 }
 
-void WordLookup::reserveOneMore() {
-  if ((used_ + 1) * 4 <= slots_.size() * 3) return;
+void WordLookup::reserve(std::size_t count) {
+  std::size_t size = slots_.empty() ? 16 : slots_.size();
+  while ((used_ + count) * 4 > size * 3) size *= 2;
+  if (size == slots_.size()) return;
   const std::size_t oldSize = slots_.size();
-  std::vector<Slot> old(oldSize == 0 ? 16 : oldSize * 2);
-  std::vector<std::uint64_t> oldLeftOut((old.size() + 63) / 64);
+  std::vector<Slot> old(size);
+  std::vector<std::uint64_t> oldLeftOut((size + 63) / 64);
   old.swap(slots_);
   oldLeftOut.swap(leftOut_);
   used_ = 0;
-  // A word left out with home h in the old table has home h or h + oldSize now: both are
-  // marked, since the word itself is not at hand.
+  if (oldSize == 0) key_ = nextHashKey();
+  // A word left out with home h in the old table has its home among h + k * oldSize now:
+  // all are marked, since the word itself is not at hand.
   for (std::size_t home = 0; home < oldSize; ++home) {
     if ((oldLeftOut[home / 64] >> (home % 64) & 1) != 0) {
-      markLeftOut(home);
-      markLeftOut(home + oldSize);
+      for (std::size_t now = home; now < size; now += oldSize) markLeftOut(now);
     }
   }
   for (const Slot& slot : old) {
@@ -158,17 +157,25 @@ void WordLookup::reserveOneMore() {
   }
 }
 
-void WordLookup::place(TreeNode* node, std::uint64_t hash) {
+bool WordLookup::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  for (std::size_t distance = 0; distance <= ProbeLimit; ++distance, i = (i + 1) & mask) {
+  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
+    if (distance > ProbeLimit) {
+      markLeftOut(entry.hash);
+      return false;
+    }
     if (slots_[i].node == nullptr) {
-      slots_[i] = Slot{node, hash};
+      slots_[i] = entry;
       ++used_;
-      return;
+      return true;
+    }
+    // The entry further from home takes the slot; the other goes on looking.
+    const std::size_t occupant = displacement(i);
+    if (occupant < distance) {
+      std::swap(entry, slots_[i]);
+      distance = occupant;
     }
   }
-  markLeftOut(hash);
 }
 
 void WordLookup::prefetch(std::uint64_t hash) const {
@@ -181,22 +188,18 @@ void WordLookup::prefetch(std::uint64_t hash) const {
 
 void WordLookup::erase(std::string_view word) {
   if (slots_.empty()) return;
-  bool fits;
-  std::size_t hole = probe(word, hashWord(word, key_), fits);
-  if (!fits || slots_[hole].node == nullptr) return;  // Left out of the table.
-  // Backward-shift deletion: pull later entries of the probe run into the hole, so every
-  // remaining entry stays reachable from its home slot without tombstones. Entries only
-  // move nearer their home, so every one stays within the probe limit.
+  bool found;
+  std::size_t distance;
+  std::size_t hole = probe(word, hashWord(word, key_), found, distance);
+  if (!found) return;  // Left out of the table.
+  // Backward shift: the entries after it that are not at home move one slot back, so the
+  // entries stay in order of distance, every one still within the limit.
   const std::size_t mask = slots_.size() - 1;
+  for (std::size_t next = (hole + 1) & mask; slots_[next].node != nullptr && displacement(next) > 0;
+       next = (next + 1) & mask) {
+    slots_[hole] = slots_[next];
+    hole = next;
+  }
   slots_[hole] = Slot{};
   --used_;
-  for (std::size_t i = (hole + 1) & mask; slots_[i].node != nullptr; i = (i + 1) & mask) {
-    const std::size_t home = slots_[i].hash & mask;
-    // The entry may move into the hole only if its home is not cyclically in (hole, i].
-    const bool homeAfterHole = ((i - home) & mask) < ((i - hole) & mask);
-    if (homeAfterHole) continue;
-    slots_[hole] = slots_[i];
-    slots_[i] = Slot{};
-    hole = i;
-  }
 }

@@ -1,12 +1,15 @@
 // Finds a tree's node by its word in a bounded number of steps: an open-addressing hash
-// table of node pointers, so the tree never has to walk its links to answer a lookup.
+// table of node pointers (Robin Hood linear probing: an entry further from its home slot
+// takes the place of one nearer to its own), so the tree never has to walk its links to
+// answer a lookup.
 //
 // The hash is keyed with a value drawn at random for each table, so words that collide
 // cannot be prepared in advance; it is fast, not cryptographic. The bound holds whatever
 // the hash does: no entry lies more than ProbeLimit slots past its home slot, so a lookup
-// looks at no more than ProbeLimit + 1 slots. A word that would have to lie further is
+// looks at no more than ProbeLimit + 1 slots. An entry that would have to lie further is
 // left out of the table, and its home slot is marked: a lookup that misses a word whose
-// home is marked cannot tell, and the owner asks its other index.
+// home is marked cannot tell, and the owner asks its other index. Real words at the
+// table's fullest (3/4) lie at most about 25 slots from home, so that almost never happens.
 #ifndef SPELLCHECK_WORDTREE_WORD_LOOKUP_H_
 #define SPELLCHECK_WORDTREE_WORD_LOOKUP_H_
 
@@ -31,9 +34,9 @@ class WordLookup {
 
   // Where a lookup ended: the slot of the word's node, or the free slot for it.
   struct Place {
-    std::size_t slot = 0;
+    std::size_t slot = 0;      // Where the word's entry goes.
+    std::size_t distance = 0;  // How far that is from its home slot.
     std::uint64_t hash = 0;
-    bool fits = false;  // Whether a node for the word may be added at `slot`.
   };
 
   enum class Answer {
@@ -53,14 +56,27 @@ class WordLookup {
   template <typename ForEach>
   void rebuild(std::size_t count, ForEach forEach);
 
-  // Makes room for one more node. Throws std::bad_alloc when memory runs out, leaving the
-  // table as it was; after it returns, the next add() cannot fail.
-  void reserveOneMore();
+  // Adds the nodes that `forEach(visit)` visits, `count` at most, in that order, after
+  // making room for them; fetches slots ahead, so that many nodes cost little more than
+  // one. A node whose word the table already holds (from before, or from an earlier node
+  // of the same call) is not added: `repeat(node)` is called with it instead. Returns
+  // false when some node would have to be left out: the table is then no longer usable,
+  // until the next rebuild(). Throws std::bad_alloc when memory runs out, leaving the
+  // table as it was. REQUIRES: no word of the table is left out.
+  template <typename ForEach, typename Repeat>
+  bool addDistinct(std::size_t count, ForEach forEach, Repeat repeat);
 
-  // Adds `node` at `place`, or, when the place does not fit, marks the word's home slot.
-  // REQUIRES: `place` came from find() for the node's word, which did not find it;
-  // reserveOneMore() was called before that find(), and nothing changed since.
-  void addAt(const Place& place, TreeNode* node);
+  // Makes room for `count` more nodes. Throws std::bad_alloc when memory runs out, leaving
+  // the table as it was.
+  void reserve(std::size_t count);
+  void reserveOneMore() { reserve(1); }
+
+  // Adds `node` at `place`, moving entries nearer their home further on; an entry that
+  // would lie past the probe limit is left out and its home marked, and false returned.
+  // Never allocates. REQUIRES: `place` came from find() for the node's word, which did
+  // not find it; reserveOneMore() was called before that find(), and nothing changed
+  // since.
+  bool addAt(const Place& place, TreeNode* node);
   // Adds `node` under its current word, or marks its home slot; never allocates.
   // REQUIRES: no node with an equal word is in the table.
   void add(TreeNode* node);
@@ -74,12 +90,22 @@ class WordLookup {
     std::uint64_t hash = 0;    // Hash of node->word, kept to skip most word comparisons.
   };
 
-  // Index of the slot holding `word`, or of the free slot where the probe for it ends;
-  // `fits` tells whether that slot lies within the probe limit.
-  std::size_t probe(std::string_view word, std::uint64_t hash, bool& fits) const;
-  // Puts `node` in the first free slot from its home, or marks the home when that slot is
-  // past the limit.
-  void place(TreeNode* node, std::uint64_t hash);
+  // Probes for `word` from its home slot. Returns the slot that holds it and sets `found`,
+  // or returns where an entry for it would go, with `distance` from home set.
+  std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
+                    std::size_t& distance) const;
+  // How far the entry in slot `i` lies from its home.
+  std::size_t displacement(std::size_t i) const {
+    return (i - slots_[i].hash) & (slots_.size() - 1);
+  }
+  // Puts the entry {node, hash} in at `slot`, `distance` from its home, moving entries
+  // nearer their home on, and leaving out whichever entry would go past the limit.
+  // Returns false when it left an entry out.
+  bool placeFrom(std::size_t slot, std::size_t distance, Slot entry);
+  // Puts `node` in from its home.
+  bool place(TreeNode* node, std::uint64_t hash) {
+    return placeFrom(hash & (slots_.size() - 1), 0, {node, hash});
+  }
   void markLeftOut(std::uint64_t hash);
   bool leftOutAt(std::uint64_t hash) const;
   // Asks the processor to start loading the home slot of `hash`.
@@ -114,6 +140,38 @@ void WordLookup::rebuild(std::size_t count, ForEach forEach) {
   for (std::size_t i = queued > Ahead ? queued - Ahead : 0; i < queued; ++i) {
     place(ahead[i % Ahead].node, ahead[i % Ahead].hash);
   }
+}
+
+template <typename ForEach, typename Repeat>
+bool WordLookup::addDistinct(std::size_t count, ForEach forEach, Repeat repeat) {
+  reserve(count);
+  constexpr std::size_t Ahead = 16;
+  Slot ahead[Ahead];
+  std::size_t queued = 0;
+  bool placed = true;
+  // Adds the node queued `Ahead` nodes ago, whose home slot has been fetched meanwhile.
+  auto settle = [&](const Slot& entry) {
+    if (!placed) return;
+    bool found;
+    std::size_t distance;
+    const std::size_t slot = probe(entry.node->word, entry.hash, found, distance);
+    if (found) {
+      repeat(entry.node);
+    } else {
+      placed = placeFrom(slot, distance, entry);
+    }
+  };
+  forEach([&](TreeNode* node) {
+    Slot& next = ahead[queued % Ahead];
+    if (queued >= Ahead) settle(next);
+    next = Slot{node, hashWord(node->word, key_)};
+    prefetch(next.hash);
+    ++queued;
+  });
+  for (std::size_t i = queued > Ahead ? queued - Ahead : 0; i < queued; ++i) {
+    settle(ahead[i % Ahead]);
+  }
+  return placed;
 }
 
 #endif  // SPELLCHECK_WORDTREE_WORD_LOOKUP_H_

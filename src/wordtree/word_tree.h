@@ -1,26 +1,35 @@
 // An ordered set of words kept as an unbalanced binary search tree. The links are exactly
 // those of the textbook algorithms (a new word becomes a leaf; removing a node with two
-// children moves its in-order predecessor's word up), but two indexes beside the tree let
-// insert and search find their way without walking a possibly million-deep chain: an
-// ordered index finds a new word's parent in logarithmic time, a hash table answers
-// search in a bounded number of steps.
+// children moves its in-order predecessor's word up), but the tree makes them only when
+// something needs them, and finds its way with two indexes beside them, so that it never
+// walks a possibly million-deep chain.
+//
+// Words inserted while the tree has no links wait in the order they arrived, and a hash
+// table rejects repeats and answers search. The first call that needs the links or the
+// order (rootNode, print, remove of a present word) sorts the waiting words and makes at
+// once the links that inserting them one by one in that order would have made: the first
+// word is the top, and each word hangs under the later-arrived of its two nearest earlier
+// arrivals in word order. A word list that is only loaded and searched is never linked.
+// Once linked, insert links each new word at once: an ordered index finds its neighbours
+// in word order, and so its parent.
 //
 // Words are byte strings. They sort by unsigned byte value, a prefix before the longer
 // word; two words are equal only when they have the same bytes. No case folding, no locale.
 //
-// Worst cases, n words in the tree, whatever the words and their order: insert costs
-// O(log n) word comparisons and, once the hash table is up, no more than
-// WordLookup::ProbeLimit + 1 table slots; search looks at no more than those slots, and
-// makes O(log n) word comparisons more only for a word the table had to leave out or
-// shares a home slot with one; remove costs a search, a walk down the links of at most the
-// tree's deep-path depth, and O(log n) steps below it for a node missing a child. The
-// table is built in O(n) by the first search after inserts.
+// Costs, n words in the tree, whatever the words and their order: insert and search look
+// at no more than WordLookup::ProbeLimit + 1 hash table slots, plus O(log n) word
+// comparisons once linked, or for a word the table had to leave out or that shares a home
+// slot with one; linking the waiting words costs O(n log n) once; remove costs a search, a
+// walk down the links of at most the tree's deep-path depth, and O(log n) steps below it
+// for a node missing a child. The table is built in O(n) by the first search after inserts
+// into a linked tree.
 #ifndef SPELLCHECK_WORDTREE_WORD_TREE_H_
 #define SPELLCHECK_WORDTREE_WORD_TREE_H_
 
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "wordtree/chunk_pool.h"
 #include "wordtree/order_index.h"
@@ -49,6 +58,10 @@ class WordTree {
   // propagates and the tree is left as it was.
   int insert(std::string_view word);
 
+  // The same as insert(), for a caller that does not need the result: a tree that has no
+  // links yet may then put off telling repeats, and sort them out many at a time.
+  void add(std::string_view word);
+
   // Returns 1 when an equal word is present, 0 otherwise. The tree's words and links do
   // not change, but the first search after inserts may build the hash table, which can
   // throw std::bad_alloc.
@@ -64,28 +77,44 @@ class WordTree {
   void print(std::FILE* out = stdout) const;
 
   // The top node, null when the tree is empty; for tests that check the tree's shape.
-  const TreeNode* rootNode() const { return root; }
+  // Links the waiting words first, which can throw std::bad_alloc.
+  const TreeNode* rootNode() const;
 
  private:
   // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
   TreeNode* makeNode(std::string_view word);
-  void releaseNode(TreeNode* node);
+  void releaseNode(TreeNode* node) const;
   // The link that points at the node holding `word`: `root` or a parent's `left` or
   // `right`. REQUIRES: the word is present.
   TreeNode** linkTo(std::string_view word);
-  // The node holding `word`, or null: from the hash table, which this builds when it is
-  // not ready, and from the order index where the table cannot tell.
+  // The node holding `word`, or null: from the hash table, which this readies first, and
+  // from the order index where the table cannot tell.
   TreeNode* lookUp(std::string_view word) const;
-  void buildLookup() const;
+  // Makes the hash table hold every word: builds it, or adds the waiting words not yet
+  // checked, dropping those that repeat an earlier one. Throws std::bad_alloc when memory
+  // runs out, leaving the tree's words as they were.
+  void readyLookup() const;
+  // Links the waiting words, drops those that repeat an earlier one, and puts the rest in
+  // the order index. Throws std::bad_alloc when memory runs out, leaving them waiting.
+  void linkWaiting() const;
 
   WordTreeTuning tuning_;
-  ChunkPool nodePool_;       // Holds the tree's nodes.
-  TreeNode* root = nullptr;  // Top of the tree; null when empty.
-  // Every node of the tree, in word order: finds a new word's neighbours, and so its parent.
-  OrderIndex order_;
+  // The links, the order index, the waiting words and the nodes of repeats change under
+  // const when a const call needs the links or the table: the words held stay the same.
+  mutable ChunkPool nodePool_;       // Holds the tree's nodes.
+  mutable TreeNode* root = nullptr;  // Top of the tree; null when it has no links.
+  // Every linked node, in word order: finds a new word's neighbours, and so its parent.
+  mutable OrderIndex order_;
+  // Nodes inserted while the tree had no links, in the order they arrived; their links
+  // are not set. Only one of `waiting_` and `order_` holds nodes at a time. The first
+  // `checked_` are distinct and, when `lookupReady_`, in the table; the rest, added
+  // with add(), may repeat an earlier word and are not.
+  mutable std::vector<TreeNode*> waiting_;
+  mutable std::size_t checked_ = 0;
   // Every node of the tree by word, when `lookupReady_`, except words it had to leave out
-  // (which it can tell). A cache that search builds: a word list is all inserts and then
-  // all searches, and one build sized for all its words is much cheaper than growing it.
+  // (which it can tell, and which happens only once the tree is linked). A cache that search
+  // builds: a word list is all inserts and then all searches, and one build sized for all its words
+  // is much cheaper than growing it.
   mutable WordLookup lookup_;
   mutable bool lookupReady_ = false;
   std::size_t repeats_ = 0;  // Inserts of a word already present, while not lookupReady_.
