@@ -8,15 +8,7 @@ runs=${RUNS:-7}
 
 packages=(g++ cmake ninja-build libbenchmark-dev python3 time wamerican wamerican-huge aspell aspell-en
           hunspell hunspell-en-us)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+bash .ci/install-packages "${packages[@]}"
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DSPELLCHECK_BENCHMARKS=ON >/dev/null
@@ -24,19 +16,32 @@ cmake --build build-release >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/small" "$work/huge" "$work/big"
+for workload in small huge shuffled big million-sorted million-shuffled; do
+  mkdir -p "$work/$workload"
+done
 license=/usr/share/common-licenses/GPL-3
 for _ in $(seq 30); do cat "$license"; done >"$work/small/Input.doc"
 for _ in $(seq 300); do cat "$license"; done >"$work/big/Input.doc"
-cp "$work/small/Input.doc" "$work/huge/Input.doc"
+for workload in huge shuffled million-sorted million-shuffled; do
+  cp "$work/small/Input.doc" "$work/$workload/Input.doc"
+done
 cp /usr/share/dict/american-english "$work/small/Dict.txt"
 cp /usr/share/dict/american-english "$work/big/Dict.txt"
-# Sorted bytewise, the huge list makes the word tree one long chain.
+# Sorted bytewise, the huge list would make a plain word tree one long chain; shuffled
+# (in a fixed order), it is a list that grew as words were added.
 LC_ALL=C sort /usr/share/dict/american-english-huge >"$work/huge/Dict.txt"
+shuffle() { shuf --random-source=<(yes spellcheck) "$@"; }
+shuffle "$work/huge/Dict.txt" >"$work/shuffled/Dict.txt"
+# 2.1 million distinct words: the huge list with six endings.
+for ending in "" s ed ing er ness; do sed "s/\$/$ending/" "$work/huge/Dict.txt"; done |
+  LC_ALL=C sort -u >"$work/million-sorted/Dict.txt"
+shuffle "$work/million-sorted/Dict.txt" >"$work/million-shuffled/Dict.txt"
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "Workloads: small = american-english + GPL-3 x30 (1 MB); huge = american-english-huge"
-echo "sorted bytewise + the same document; big = american-english + GPL-3 x300 (10 MB)."
+echo "sorted bytewise + the same document; shuffled = the huge list in a fixed random order;"
+echo "big = american-english + GPL-3 x300 (10 MB); million = $(wc -l <"$work/million-sorted/Dict.txt")"
+echo "distinct words (the huge list with six endings), sorted and shuffled, + GPL-3 x30."
 echo "Median of $runs alternating runs each; spellcheck answers 'n' to the review."
 echo
 python3 bench/whole_runs.py "$PWD/build-release/spellcheck" "$work" "$runs"

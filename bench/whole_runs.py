@@ -3,8 +3,8 @@
 
 Usage: whole_runs.py SPELLCHECK WORKDIR RUNS
 WORKDIR holds one folder per workload, each with its Dict.txt and Input.doc. Runs of the
-three programs alternate; each figure is the median of RUNS runs, and the peak memory is
-the largest resident size seen (GNU time's maximum resident set size).
+programs alternate; each figure is the median of RUNS runs, and the peak memory is the
+largest resident size seen (GNU time's maximum resident set size).
 """
 import os
 import statistics
@@ -32,31 +32,45 @@ def run_once(command, folder, stdin_bytes):
         return seconds, int(peak_file.read().split()[-1])
 
 
+def measure(folder, programs, runs):
+    """Alternates runs of the programs in folder; returns their medians and peaks."""
+    times = {name: [] for name in programs}
+    peaks = {name: 0 for name in programs}
+    for _ in range(runs):
+        for name, make in programs.items():
+            command, stdin_bytes = make(folder)
+            seconds, peak = run_once(command, folder, stdin_bytes)
+            times[name].append(seconds)
+            peaks[name] = max(peaks[name], peak)
+    return {name: statistics.median(times[name]) for name in programs}, peaks
+
+
 def main():
     spellcheck, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    workloads = ["small", "huge", "big"]
-    programs = {
-        "spellcheck": lambda folder: ([spellcheck], b"n\n"),
+    spell = {"spellcheck": lambda folder: ([spellcheck], b"n\n")}
+    peers = {
         "aspell": lambda folder: (["sh", "-c", "exec aspell list -d en_US < Input.doc"], b""),
         "hunspell": lambda folder: (["sh", "-c", "exec hunspell -l -d en_US < Input.doc"], b""),
     }
-    print(f"{'workload':<10} {'program':<11} {'median s':>9} {'peak MiB':>9} {'ratio':>7}")
-    for workload in workloads:
-        folder = os.path.join(work, workload)
-        times = {name: [] for name in programs}
-        peaks = {name: 0 for name in programs}
-        for _ in range(runs):
-            for name, make in programs.items():
-                command, stdin_bytes = make(folder)
-                seconds, peak = run_once(command, folder, stdin_bytes)
-                times[name].append(seconds)
-                peaks[name] = max(peaks[name], peak)
-        aspell = statistics.median(times["aspell"])
-        for name in programs:
-            median = statistics.median(times[name])
-            print(f"{workload:<10} {name:<11} {median:9.3f} {peaks[name] / 1024:9.1f} "
-                  f"{median / aspell:7.2f}")
+    print(f"{'workload':<16} {'program':<11} {'median s':>9} {'peak MiB':>9} {'ratio':>7}")
+    for workload in ["small", "huge", "shuffled", "big"]:
+        medians, peaks = measure(os.path.join(work, workload), {**spell, **peers}, runs)
+        for name in medians:
+            print(f"{workload:<16} {name:<11} {medians[name]:9.3f} {peaks[name] / 1024:9.1f} "
+                  f"{medians[name] / medians['aspell']:7.2f}")
     print("ratio: median time over aspell's median time on the same workload")
+    print()
+    # Two million distinct words, sorted and shuffled: the order must not matter. Only
+    # spellcheck runs; the ratio is the shuffled run's over the sorted run's.
+    results = {}
+    for workload in ["million-sorted", "million-shuffled"]:
+        medians, peaks = measure(os.path.join(work, workload), spell, runs)
+        results[workload] = (medians["spellcheck"], peaks["spellcheck"])
+    sorted_time = results["million-sorted"][0]
+    for workload, (median, peak) in results.items():
+        print(f"{workload:<16} {'spellcheck':<11} {median:9.3f} {peak / 1024:9.1f} "
+              f"{median / sorted_time:7.2f}")
+    print("ratio: median time over the sorted run's median time")
 
 
 if __name__ == "__main__":

@@ -72,6 +72,21 @@ void BM_Remove(benchmark::State& state, bool sorted) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(victims.size()));
 }
 
+// A word list loaded and then searched, as a run does: every word inserted in a shuffled
+// order, then every word looked up.
+void BM_InsertThenSearch(benchmark::State& state) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), false);
+  for (auto _ : state) {
+    auto* tree = new WordTree();
+    for (const std::string& word : list) benchmark::DoNotOptimize(tree->insert(word));
+    for (const std::string& word : list) benchmark::DoNotOptimize(tree->search(word));
+    state.PauseTiming();
+    delete tree;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // A run's scan of a document of distinct unknown tokens: each is looked up in a word
 // list of 20,000 words and then added to the misspelled words.
 void BM_DistinctUnknownTokens(benchmark::State& state) {
@@ -111,6 +126,7 @@ BENCHMARK_CAPTURE(BM_Search, shuffled, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Remove, sorted, true)->Apply(removalSizes);
 BENCHMARK_CAPTURE(BM_Remove, shuffled, false)->Apply(removalSizes);
 BENCHMARK(BM_DistinctUnknownTokens)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertThenSearch)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -183,7 +183,7 @@ void WordTree::add(std::string_view word) {
   // at least as large as the words already checked, so memory stays near what the
   // distinct words take.
   if (!waiting_.empty() && waiting_.back()->word == word) return;
-  if (waiting_.size() - checked_ >= std::max<std::size_t>(checked_, 4096)) readyLookup();
+  if (waiting_.size() - checked_ >= std::max<std::size_t>(2 * checked_, 1 << 18)) readyLookup();
   if (root != nullptr) {  // The order index took over.
     insert(word);
     return;
