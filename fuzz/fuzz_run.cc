@@ -32,8 +32,8 @@ bool startsWith(const std::string& text, std::size_t at, const std::string& pref
 // Reads the listing that starts at `at`; returns its words and moves `at` past it.
 std::vector<std::string> parseListing(const std::string& out, std::size_t& at) {
   std::vector<std::string> words;
-  if (startsWith(out, at, kEmptyListing)) {
-    at += kEmptyListing.size();
+  if (startsWith(out, at, EmptyListing)) {
+    at += EmptyListing.size();
     return words;
   }
   check(startsWith(out, at, "< "), "listing opens");
@@ -53,8 +53,8 @@ void checkRun(const std::string& out, const std::optional<std::string>& dictBefo
               const std::string& dictAfter) {
   std::size_t at = 0;
   if (!dictBefore) {
-    check(startsWith(out, at, kNoDictionary), "missing word list reported");
-    at += kNoDictionary.size();
+    check(startsWith(out, at, NoDictionary), "missing word list reported");
+    at += NoDictionary.size();
   }
   // The report: tokens hold no spaces, so each ends where its "  is misspelled." begins.
   const std::string reportEnd = "  is misspelled.\n";
@@ -73,23 +73,23 @@ void checkRun(const std::string& out, const std::optional<std::string>& dictBefo
 
   // The review: every word listed was reported; every word that went into the word list
   // was listed just before, and only those did.
-  check(startsWith(out, at, kQuestion), "question");
-  at += kQuestion.size();
+  check(startsWith(out, at, Question), "question");
+  at += Question.size();
   std::vector<std::vector<std::string>> listedBeforeEachAdd;
-  while (!startsWith(out, at, kFarewell)) {
+  while (!startsWith(out, at, Farewell)) {
     const std::vector<std::string> listed = parseListing(out, at);
     for (const std::string& word : listed) check(reported.count(word) == 1, "listed was reported");
-    check(startsWith(out, at, kWordPrompt), "word prompt");
-    at += kWordPrompt.size();
-    if (startsWith(out, at, kNotFound)) {
-      at += kNotFound.size();
+    check(startsWith(out, at, WordPrompt), "word prompt");
+    at += WordPrompt.size();
+    if (startsWith(out, at, NotFound)) {
+      at += NotFound.size();
     } else {
       listedBeforeEachAdd.push_back(listed);  // A word was taken: it is in this listing.
     }
-    check(startsWith(out, at, kAgain), "next question");
-    at += kAgain.size();
+    check(startsWith(out, at, Again), "next question");
+    at += Again.size();
   }
-  check(at + kFarewell.size() == out.size(), "farewell ends the output");
+  check(at + Farewell.size() == out.size(), "farewell ends the output");
 
   const std::string before = dictBefore.value_or("");
   check(dictAfter.compare(0, before.size(), before) == 0, "old bytes kept");

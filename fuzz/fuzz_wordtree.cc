@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Few distinct bytes, so that words repeat and every removal case comes up; among them
   // the zero byte, a space, and bytes that sort after ASCII.
-  static const char kAlphabet[] = {'a', 'b', 'c', 'A', '\0', ' ', '\x80', '\xff'};
+  static const char Alphabet[] = {'a', 'b', 'c', 'A', '\0', ' ', '\x80', '\xff'};
   if (size == 0) return 0;
   const std::uint8_t shape = data[0];
   const WordTreeTuning tuning{shape < 224 ? shape % 8 : 64,
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (i < size) {
     const std::uint8_t op = data[i++];
     std::string word;
-    for (std::size_t n = (op >> 2) % 5; n > 0 && i < size; --n) word += kAlphabet[data[i++] % 8];
+    for (std::size_t n = (op >> 2) % 5; n > 0 && i < size; --n) word += Alphabet[data[i++] % 8];
     switch (op & 3) {
       case 0:
         check(tree.insert(word) == static_cast<int>(model.insert(word).second), "insert");

@@ -24,8 +24,8 @@ namespace {
 
 using namespace texts;
 
-const std::string kNoRead = "Could not read the file!!\n";
-const std::string kDictionaryUnreadable = "ERROR: Unable to read file\n";
+const std::string NoRead = "Could not read the file!!\n";
+const std::string DictionaryUnreadable = "ERROR: Unable to read file\n";
 
 class FaultTest : public ::testing::Test {
  protected:
@@ -56,13 +56,13 @@ class FaultTest : public ::testing::Test {
 };
 
 // The review adds two words in turn; the first is tried again if it was not added.
-const std::string kList = "\xEF\xBB\xBFthe\r\ncat";
-const std::string kDocument = "The cat szat dgo";
-const std::string kReplies = "y\nszat\ny\ndgo\nn\n";
+const std::string List = "\xEF\xBB\xBFthe\r\ncat";
+const std::string Document = "The cat szat dgo";
+const std::string Replies = "y\nszat\ny\ndgo\nn\n";
 
 // What the word list must hold after a review in which each word of `added` was stored.
 std::string listAfter(const std::vector<std::string>& added) {
-  std::string bytes = kList;
+  std::string bytes = List;
   for (const std::string& word : added) bytes += "\r\n" + word;
   return bytes;
 }
@@ -76,25 +76,25 @@ TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
       char spec[32];
       std::snprintf(spec, sizeof spec, fault, at);
       SCOPED_TRACE(spec);
-      dir_.write("Dict.txt", kList);
-      dir_.write("Input.doc", kDocument);
-      const ProgramRun run = runWithFault(spec, kReplies, fired);
+      dir_.write("Dict.txt", List);
+      dir_.write("Input.doc", Document);
+      const ProgramRun run = runWithFault(spec, Replies, fired);
       ASSERT_EQ(run.exitStatus, 0) << run.out;
       ASSERT_LT(at, 20) << "the fault never stops firing";
 
       // Each answer to the word prompt either adds its word silently or says it was not.
       std::vector<std::string> added;
       const std::string words[] = {"szat", "dgo"};
-      std::size_t at_reply = run.out.find(kWordPrompt);
+      std::size_t at_reply = run.out.find(WordPrompt);
       for (const std::string& word : words) {
         ASSERT_NE(at_reply, std::string::npos) << run.out;
-        const std::size_t after = at_reply + kWordPrompt.size();
-        const bool refused = run.out.compare(after, kNotAdded.size(), kNotAdded) == 0;
+        const std::size_t after = at_reply + WordPrompt.size();
+        const bool refused = run.out.compare(after, NotAdded.size(), NotAdded) == 0;
         if (!refused) {
-          EXPECT_EQ(run.out.compare(after, kAgain.size(), kAgain), 0) << run.out;
+          EXPECT_EQ(run.out.compare(after, Again.size(), Again), 0) << run.out;
           added.push_back(word);
         }
-        at_reply = run.out.find(kWordPrompt, after);
+        at_reply = run.out.find(WordPrompt, after);
       }
       EXPECT_EQ(dir_.read("Dict.txt"), listAfter(added)) << run.out;
       const std::string kind = std::strchr(fault + std::strlen(fault) - 6, ':') + 1;
@@ -111,12 +111,12 @@ TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
 
 TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
   if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
-  dir_.write("Dict.txt", kList);
-  dir_.write("Input.doc", kDocument);
+  dir_.write("Dict.txt", List);
+  dir_.write("Input.doc", Document);
   bool fired = false;
   const ProgramRun clean = runWithFault("read:0:error", "n\n", fired);
   ASSERT_FALSE(fired);
-  ASSERT_EQ(clean.out, misspelled("szat") + misspelled("dgo") + count(2) + kQuestion + kFarewell);
+  ASSERT_EQ(clean.out, misspelled("szat") + misspelled("dgo") + count(2) + Question + Farewell);
 
   fired = true;
   for (int at = 1; fired; ++at) {
@@ -127,10 +127,10 @@ TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
       EXPECT_EQ(run.out, clean.out);
       break;
     }
-    const bool inList = run.out.rfind(kDictionaryUnreadable, 0) == 0;
+    const bool inList = run.out.rfind(DictionaryUnreadable, 0) == 0;
     const bool inDocument =
-        run.out.size() >= kNoRead.size() &&
-        run.out.compare(run.out.size() - kNoRead.size(), kNoRead.size(), kNoRead) == 0;
+        run.out.size() >= NoRead.size() &&
+        run.out.compare(run.out.size() - NoRead.size(), NoRead.size(), NoRead) == 0;
     EXPECT_NE(inList, inDocument) << run.out;
     if (inDocument) {
       EXPECT_EQ(run.exitStatus, 1);
@@ -139,7 +139,7 @@ TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
       EXPECT_EQ(run.exitStatus, 0);
       EXPECT_NE(run.out.find("Amount"), std::string::npos) << run.out;
     }
-    EXPECT_EQ(dir_.read("Dict.txt"), kList);
+    EXPECT_EQ(dir_.read("Dict.txt"), List);
   }
 
   // Short reads are ordinary: the run is the same.
@@ -158,8 +158,8 @@ TEST_F(FaultTest, UnreadableFilesAreReported) {
   std::filesystem::create_symlink("/proc/self/mem", dir_.file("Dict.txt"));
   dir_.write("Input.doc", "The cat");
   ProgramRun run = runSpellcheck(dir_.path(), "n\n");
-  EXPECT_EQ(run.out, kDictionaryUnreadable + misspelled("the") + misspelled("cat") + count(2) +
-                         kQuestion + kFarewell);
+  EXPECT_EQ(run.out, DictionaryUnreadable + misspelled("the") + misspelled("cat") + count(2) +
+                         Question + Farewell);
   EXPECT_EQ(run.exitStatus, 0);
 
   std::filesystem::remove(dir_.file("Dict.txt"));
@@ -167,7 +167,7 @@ TEST_F(FaultTest, UnreadableFilesAreReported) {
   dir_.write("Dict.txt", "the");
   std::filesystem::create_symlink("/proc/self/mem", dir_.file("Input.doc"));
   run = runSpellcheck(dir_.path(), "y\nx\nn\n");
-  EXPECT_EQ(run.out, kNoRead);
+  EXPECT_EQ(run.out, NoRead);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(dir_.read("Dict.txt"), "the");
 }
@@ -195,7 +195,7 @@ TEST_F(FaultTest, FullDiskLeavesTheListAsItWas) {
     ASSERT_EQ(readFile(disk + "/Dict.txt"), list);
     const ProgramRun run = runSpellcheck(disk, "y\nszat\nn\n");
     const std::string after = readFile(disk + "/Dict.txt");
-    if (run.out.find(kNotAdded) != std::string::npos) {
+    if (run.out.find(NotAdded) != std::string::npos) {
       EXPECT_EQ(after, list);
       ++refused;
     } else {
@@ -228,8 +228,8 @@ TEST_F(FaultTest, WriteOnlyListTakesWords) {
                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
   const ProgramRun run = runProgram(command, dir_.path(), feed);
-  EXPECT_EQ(run.out, kNoDictionary + misspelled("szat") + count(1) + kQuestion + "< szat  >\n" +
-                         kWordPrompt + kAgain + kFarewell);
+  EXPECT_EQ(run.out, NoDictionary + misspelled("szat") + count(1) + Question + "< szat  >\n" +
+                         WordPrompt + Again + Farewell);
   ASSERT_EQ(chmod(dir_.file("Dict.txt").c_str(), 0600), 0);
   EXPECT_EQ(dir_.read("Dict.txt"), "the\r\nszat");
 }
@@ -261,7 +261,7 @@ TEST_F(FaultTest, RunsAddingWordsAtOnceKeepEveryRecord) {
   for (std::thread& run : runs) run.join();
   for (const ProgramRun& result : results) {
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out.find(kNotAdded), std::string::npos);
+    EXPECT_EQ(result.out.find(NotAdded), std::string::npos);
   }
   const std::string list = dir_.read("Dict.txt");
   std::multiset<std::string> got;

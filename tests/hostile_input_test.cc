@@ -45,46 +45,46 @@ std::string runAgainstModel(const HostileCase& c) {
 }
 
 TEST(HostileInputTest, MillionDeepWordListsSortedAndReversed) {
-  constexpr int kWords = 1000000;
+  constexpr int Words = 1000000;
   for (const bool reversed : {false, true}) {
     std::string dict;
-    dict.reserve(kWords * 9);
-    for (int i = 0; i < kWords; ++i) dict += numbered(reversed ? kWords - 1 - i : i, "w") + "\n";
-    const std::string out = runAgainstModel({reversed ? "reversed" : "sorted", dict,
-                                             numbered(0, "w") + " " + numbered(kWords - 1, "w") +
-                                                 " W0500000 x " + numbered(kWords, "w"),
-                                             "y\nx\nn\n"});
-    EXPECT_EQ(out.substr(0, out.find(kQuestion)),
-              misspelled("x") + misspelled(numbered(kWords, "w")) + count(2));
+    dict.reserve(Words * 9);
+    for (int i = 0; i < Words; ++i) dict += numbered(reversed ? Words - 1 - i : i, "w") + "\n";
+    const std::string out = runAgainstModel(
+        {reversed ? "reversed" : "sorted", dict,
+         numbered(0, "w") + " " + numbered(Words - 1, "w") + " W0500000 x " + numbered(Words, "w"),
+         "y\nx\nn\n"});
+    EXPECT_EQ(out.substr(0, out.find(Question)),
+              misspelled("x") + misspelled(numbered(Words, "w")) + count(2));
   }
 }
 
 TEST(HostileInputTest, ReviewOfTwoHundredThousandUnknownWords) {
-  constexpr int kWords = 200000;
+  constexpr int Words = 200000;
   std::vector<std::string> words;
-  for (int i = 0; i < kWords; ++i) words.push_back(numbered(i, "u"));
+  for (int i = 0; i < Words; ++i) words.push_back(numbered(i, "u"));
   std::shuffle(words.begin(), words.end(), std::mt19937(7));
   std::string doc;
   for (const std::string& word : words) doc += word + " ";
   doc.pop_back();
   // The last, a middle and the first word of the listing.
-  const std::string input = "y\n" + numbered(kWords - 1, "u") + "\ny\n" +
-                            numbered(kWords / 2, "u") + "\ny\n" + numbered(0, "u") + "\nn\n";
+  const std::string input = "y\n" + numbered(Words - 1, "u") + "\ny\n" + numbered(Words / 2, "u") +
+                            "\ny\n" + numbered(0, "u") + "\nn\n";
   const std::string out = runAgainstModel({"two hundred thousand", "the\r\n", doc, input});
-  EXPECT_NE(out.find(count(kWords)), std::string::npos);
+  EXPECT_NE(out.find(count(Words)), std::string::npos);
 }
 
 TEST(HostileInputTest, TwentyMegabyteToken) {
   const std::string huge(20 * 1024 * 1024, 'x');
   const std::string out = runAgainstModel({"20 MB token", "cat\n", "cat " + huge + " dgo", "n\n"});
-  EXPECT_EQ(
-      out, misspelled(std::string(79, 'x')) + misspelled("dgo") + count(2) + kQuestion + kFarewell);
+  EXPECT_EQ(out,
+            misspelled(std::string(79, 'x')) + misspelled("dgo") + count(2) + Question + Farewell);
 }
 
 TEST(HostileInputTest, MillionEmptyLines) {
   const std::string out =
       runAgainstModel({"million empty lines", std::string(1000000, '\n'), "a  b", ""});
-  EXPECT_EQ(out, misspelled("a") + misspelled("b") + count(2) + kQuestion + kFarewell);
+  EXPECT_EQ(out, misspelled("a") + misspelled("b") + count(2) + Question + Farewell);
 }
 
 TEST(HostileInputTest, RandomBytes) {

@@ -63,14 +63,14 @@ TEST_P(OrderIndexTest, EmptyIndexHasNoNeighbours) {
 }
 
 TEST_P(OrderIndexTest, MatchesAnOrderedMapOverManyPageSplitsAndRemovals) {
-  enum Order { kSorted, kReversed, kShuffled };
-  for (const Order order : {kSorted, kReversed, kShuffled}) {
+  enum Order { Sorted, Reversed, Shuffled };
+  for (const Order order : {Sorted, Reversed, Shuffled}) {
     SCOPED_TRACE(order);
     std::mt19937 random(17 + order);
     std::vector<std::string> words;
     for (int i = 0; i < 60000; ++i) words.push_back("w" + std::to_string(100000 + i));
-    if (order == kReversed) std::reverse(words.begin(), words.end());
-    if (order == kShuffled) std::shuffle(words.begin(), words.end(), random);
+    if (order == Reversed) std::reverse(words.begin(), words.end());
+    if (order == Shuffled) std::shuffle(words.begin(), words.end(), random);
     for (const std::string& word : words) add(word);  // Deep enough for three levels of pages.
     expectSameOrder();
     // Remove every word in random order, checking neighbours all the while, then refill.

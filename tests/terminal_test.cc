@@ -23,8 +23,8 @@
 
 namespace {
 
-const char kClear[] = "\x1b[H\x1b[2J";
-const char kPausePrompt[] = "Press any key to continue . . . ";
+const char Clear[] = "\x1b[H\x1b[2J";
+const char PausePrompt[] = "Press any key to continue . . . ";
 
 class TerminalTest : public ::testing::Test {
  protected:
@@ -137,10 +137,10 @@ TEST_F(TerminalTest, ClearsTheScreenAndWaitsForOneUnechoedKey) {
   EXPECT_TRUE(lineModeWithEcho());
   type("y\r");
   std::string screen = waitFor("list: ");
-  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(Clear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
 
   type("zzz\r");
-  screen = waitFor(kPausePrompt);
+  screen = waitFor(PausePrompt);
   EXPECT_NE(screen.find("\r\nERROR: word entered was not found\r\n\a"), std::string::npos);
   // The program waits in key mode and shows nothing more until a key comes.
   readSome(300);
@@ -154,11 +154,11 @@ TEST_F(TerminalTest, ClearsTheScreenAndWaitsForOneUnechoedKey) {
   // The next replies are read whole.
   type("y\r");
   screen = waitFor("list: ");
-  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(Clear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
   type("helo\r");
   waitFor("words? ");
   type("n\r");
-  waitFor(std::string("\r\nExiting program\r\n") + kPausePrompt);
+  waitFor(std::string("\r\nExiting program\r\n") + PausePrompt);
   EXPECT_TRUE(keyMode());
   type("x");
   const int status = finish();
@@ -176,7 +176,7 @@ TEST_F(TerminalTest, WordThatCannotBeAddedIsReportedAndWaitsForAKey) {
   type("y\r");
   waitFor("list: ");
   type("helo\r");
-  std::string screen = waitFor(kPausePrompt);
+  std::string screen = waitFor(PausePrompt);
   EXPECT_NE(screen.find("\r\nERROR: word could not be added to the dictionary\r\n\a"),
             std::string::npos)
       << screen;
@@ -184,13 +184,13 @@ TEST_F(TerminalTest, WordThatCannotBeAddedIsReportedAndWaitsForAKey) {
   waitFor("words? ");
   type("y\r");
   screen = waitFor("list: ");
-  EXPECT_NE(screen.find(std::string(kClear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(Clear) + "< helo wrold  >\r\n"), std::string::npos) << screen;
   type("zzz\r");
-  waitFor(kPausePrompt);
+  waitFor(PausePrompt);
   type("k");
   waitFor("words? ");
   type("n\r");
-  waitFor(kPausePrompt);
+  waitFor(PausePrompt);
   type("x");
   const int status = finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -202,7 +202,7 @@ TEST_F(TerminalTest, CtrlCDuringTheKeyWaitRestoresLineMode) {
   start();
   waitFor("dictionary? ");
   type("n\r");
-  waitFor(kPausePrompt);
+  waitFor(PausePrompt);
   EXPECT_TRUE(keyMode());
   type("\x03");  // Ctrl-C: the terminal sends the interrupt signal.
   const int status = finish();
@@ -228,7 +228,7 @@ TEST_F(TerminalTest, KeyWaitTakesEveryByteOfOneKeyPress) {
     type("y\r");
     waitFor("list: ");
     type("zzz\r");
-    waitFor(kPausePrompt);
+    waitFor(PausePrompt);
     ASSERT_TRUE(becomesKeyMode());
     type(key.bytes);
     waitFor("Would you like to add anymore words? ");
@@ -238,7 +238,7 @@ TEST_F(TerminalTest, KeyWaitTakesEveryByteOfOneKeyPress) {
     type("helo\r");
     waitFor("words? ");
     type("n\r");
-    waitFor(kPausePrompt);
+    waitFor(PausePrompt);
     type("x");
     const int status = finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -256,7 +256,7 @@ TEST_F(TerminalTest, EndingSignalsDuringTheKeyWaitRestoreLineMode) {
     start();
     waitFor("dictionary? ");
     type("n\r");
-    waitFor(kPausePrompt);
+    waitFor(PausePrompt);
     ASSERT_TRUE(becomesKeyMode());
     kill(child_, signal);
     const int status = finish();
@@ -283,7 +283,7 @@ TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
   type(commandLine + "\r");
   waitFor("dictionary? ");
   type("n\r");
-  waitFor(kPausePrompt);
+  waitFor(PausePrompt);
   ASSERT_TRUE(becomesKeyMode());
   type("\x1a");  // Ctrl-Z: the terminal sends the stop signal.
   waitFor("Stopped");
@@ -306,13 +306,13 @@ TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
 TEST_F(TerminalTest, EndOfInputAtAPromptEndsTheRepliesForGood) {
   start();
   waitFor("dictionary? ");
-  type("y\x04\x04");                           // "y" without a line end, then the end of input.
-  std::string screen = waitFor(kPausePrompt);  // The word prompt took an empty reply.
+  type("y\x04\x04");                          // "y" without a line end, then the end of input.
+  std::string screen = waitFor(PausePrompt);  // The word prompt took an empty reply.
   EXPECT_NE(screen.find("list: \r\nERROR: word entered was not found"), std::string::npos)
       << screen;
   type("k");
   waitFor("Would you like to add anymore words? ");
-  screen = waitFor(kPausePrompt);  // No reply is waited for: the farewell follows.
+  screen = waitFor(PausePrompt);  // No reply is waited for: the farewell follows.
   EXPECT_NE(screen.find("Exiting program"), std::string::npos) << screen;
   type("k");
   const int status = finish();
@@ -326,7 +326,7 @@ TEST_F(TerminalTest, TerminationDuringTheKeyWaitRestoresLineMode) {
   type("y\r");
   waitFor("list: ");
   type("nope\r");
-  waitFor(kPausePrompt);
+  waitFor(PausePrompt);
   EXPECT_TRUE(keyMode());
   kill(child_, SIGTERM);
   const int status = finish();

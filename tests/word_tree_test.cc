@@ -100,8 +100,8 @@ TEST(WordTreeTest, RemoveAbsentOrRemovedWordChangesNothing) {
 // Random operations on short words, so repeats and absent words are common; the results
 // and the listing must match std::set, and the links the plain algorithms.
 TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
-  enum Order { kShuffled, kSorted, kReversed };
-  for (const Order order : {kShuffled, kSorted, kReversed}) {
+  enum Order { Shuffled, Sorted, Reversed };
+  for (const Order order : {Shuffled, Sorted, Reversed}) {
     SCOPED_TRACE(order);
     std::mt19937 random(1234 + order);
     WordTree tree;
@@ -113,11 +113,11 @@ TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
       for (int n = static_cast<int>(random() % 4); n > 0; --n) word += "abcAB\x80"[random() % 6];
       pool.push_back(word);
     }
-    if (order == kSorted) std::sort(pool.begin(), pool.end());
-    if (order == kReversed) std::sort(pool.rbegin(), pool.rend());
+    if (order == Sorted) std::sort(pool.begin(), pool.end());
+    if (order == Reversed) std::sort(pool.rbegin(), pool.rend());
     for (int step = 0; step < 4000; ++step) {
       const std::string& word =
-          order == kShuffled ? pool[random() % pool.size()] : pool[(step / 2) % pool.size()];
+          order == Shuffled ? pool[random() % pool.size()] : pool[(step / 2) % pool.size()];
       const int operation = static_cast<int>(random() % 3);
       SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " word '" +
                    word + "'");
@@ -338,12 +338,12 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
 
 // A sorted word list makes a chain as long as the list; nothing may recurse along it.
 TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
-  constexpr int kWords = 1000000;
+  constexpr int Words = 1000000;
   for (const bool ascending : {true, false}) {
     SCOPED_TRACE(ascending ? "ascending" : "descending");
     WordTree tree;
-    for (int i = 0; i < kWords; ++i) {
-      ASSERT_EQ(tree.insert(numbered(ascending ? i : kWords - 1 - i)), 1);
+    for (int i = 0; i < Words; ++i) {
+      ASSERT_EQ(tree.insert(numbered(ascending ? i : Words - 1 - i)), 1);
     }
     // The links form a chain: every node has only the child the order dictates.
     const TreeNode* node = tree.rootNode();
@@ -352,26 +352,26 @@ TEST(WordTreeTest, MillionDeepChainsWorkAndAreFreed) {
       ASSERT_EQ(ascending ? node->left : node->right, nullptr);
       node = ascending ? node->right : node->left;
     }
-    EXPECT_EQ(depth, kWords);
-    EXPECT_EQ(tree.search(numbered(kWords - 1)), 1);
-    EXPECT_EQ(tree.search(numbered(kWords)), 0);
-    EXPECT_EQ(tree.remove(numbered(kWords / 2)), 1);
-    EXPECT_EQ(tree.remove(numbered(ascending ? kWords - 1 : 0)), 1);
+    EXPECT_EQ(depth, Words);
+    EXPECT_EQ(tree.search(numbered(Words - 1)), 1);
+    EXPECT_EQ(tree.search(numbered(Words)), 0);
+    EXPECT_EQ(tree.remove(numbered(Words / 2)), 1);
+    EXPECT_EQ(tree.remove(numbered(ascending ? Words - 1 : 0)), 1);
     // The links, not only the listing: the chain holds every other word, in order.
     int linked = 0;
     std::string previous;
     for (node = tree.rootNode(); node != nullptr; ++linked) {
       ASSERT_EQ(ascending ? node->left : node->right, nullptr) << node->word;
       ASSERT_TRUE(linked == 0 || (ascending ? previous < node->word : node->word < previous));
-      ASSERT_NE(node->word, numbered(kWords / 2));
+      ASSERT_NE(node->word, numbered(Words / 2));
       previous = node->word;
       node = ascending ? node->right : node->left;
     }
-    EXPECT_EQ(linked, kWords - 2);
+    EXPECT_EQ(linked, Words - 2);
     const std::string text = listing(tree);
     const int first = ascending ? 0 : 1;  // The descending run removed the first word.
     EXPECT_EQ(text.substr(0, 20), "< " + numbered(first) + " " + numbered(first + 1) + " ");
-    EXPECT_EQ(text.size(), 2 + (kWords - 2) * 9 + 3u);
+    EXPECT_EQ(text.size(), 2 + (Words - 2) * 9 + 3u);
   }  // Each tree is destroyed here.
 }
 

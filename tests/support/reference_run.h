@@ -107,10 +107,10 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
       dictionary.insert(word);
     }
   } else {
-    run.out += kNoDictionary;
+    run.out += NoDictionary;
   }
   if (!doc) {
-    run.out += kNoDocument;
+    run.out += NoDocument;
     run.exitStatus = 1;
     return run;
   }
@@ -156,27 +156,27 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
     const std::string text = textOf(reply);
     return !text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'Y';
   };
-  run.out += kQuestion;
+  run.out += Question;
   while (askYes()) {
     if (misspelledWords.empty()) {
-      run.out += kEmptyListing;
+      run.out += EmptyListing;
     } else {
       run.out += "< ";
       for (const std::string& word : misspelledWords) run.out += word + " ";
       run.out += " >\n";
     }
-    run.out += kWordPrompt;
+    run.out += WordPrompt;
     replies.read('\n', reply);
     const std::string chosen = textOf(reply);
     if (misspelledWords.count(chosen) == 0) {
-      run.out += kNotFound;
+      run.out += NotFound;
     } else {
       run.dictAfter = run.dictAfter.value_or("") + "\r\n" + chosen;
       misspelledWords.erase(chosen);
     }
-    run.out += kAgain;
+    run.out += Again;
   }
-  run.out += kFarewell;
+  run.out += Farewell;
   return run;
 }
 
