@@ -29,15 +29,15 @@ const std::string DictionaryUnreadable = "ERROR: Unable to read file\n";
 
 class FaultTest : public ::testing::Test {
  protected:
-  // Runs the program with the `call`-th call of its kind on a regular file failing (or
-  // shortened, for "short"). Sets `fired` to whether that call happened.
+  // Runs the program with the fault `which` ("<call>:<n>:<kind>", as io_faults.cc reads
+  // it) on its calls on regular files. Sets `fired` to whether the fault happened.
   // REQUIRES: the program is not a Windows one, whose calls the library cannot reach.
-  ProgramRun runWithFault(const std::string& spec, const std::string& input, bool& fired) {
+  ProgramRun runWithFault(const std::string& which, const std::string& input, bool& fired) {
     const std::string log = dir_.file("fault.log");
     std::filesystem::remove(log);
     ProgramInput feed;
     feed.parts = {input};
-    feed.environment = {"LD_PRELOAD=" SPELLCHECK_IO_FAULTS, "SPELLCHECK_FAULT=" + spec,
+    feed.environment = {"LD_PRELOAD=" SPELLCHECK_IO_FAULTS, "SPELLCHECK_FAULT=" + which,
                         "SPELLCHECK_FAULT_LOG=" + log,
                         // A sanitizer build lets the fault library load first.
                         asanOptions()};
@@ -73,12 +73,12 @@ TEST_F(FaultTest, AppendIsAllOrNothingWhateverCallFails) {
        {"write:%d:error", "write:%d:short", "write:%d:full", "fsync:%d:error", "flock:%d:error"}) {
     bool fired = true;
     for (int at = 1; fired; ++at) {
-      char spec[32];
-      std::snprintf(spec, sizeof spec, fault, at);
-      SCOPED_TRACE(spec);
+      char which[32];
+      std::snprintf(which, sizeof which, fault, at);
+      SCOPED_TRACE(which);
       dir_.write("Dict.txt", List);
       dir_.write("Input.doc", Document);
-      const ProgramRun run = runWithFault(spec, Replies, fired);
+      const ProgramRun run = runWithFault(which, Replies, fired);
       ASSERT_EQ(run.exitStatus, 0) << run.out;
       ASSERT_LT(at, 20) << "the fault never stops firing";
 
