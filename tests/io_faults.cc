@@ -38,7 +38,8 @@ Fault& fault() {
     Fault f;
     const char* setting = std::getenv("SPELLCHECK_FAULT");
     char kind[16] = "";
-    if (setting != nullptr && std::sscanf(setting, "%15[a-z]:%ld:%15[a-z]", f.call, &f.at, kind) == 3) {
+    if (setting != nullptr &&
+        std::sscanf(setting, "%15[a-z]:%ld:%15[a-z]", f.call, &f.at, kind) == 3) {
       f.fills = std::strcmp(kind, "full") == 0;
       f.shortens = f.fills || std::strcmp(kind, "short") == 0;
     } else {

@@ -297,7 +297,7 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
     bool sorted;
   } cases[] = {
       {"few words, many repeats", 200, 7, false},
-      {"past the first batch, many repeats", 20000, 3000, false},
+      {"past the first batches, many repeats", 20000, 3000, false},
       {"past several batches, no repeats", 30000, 1 << 30, false},
       {"sorted, with runs of one word", 20000, 2000, true},
   };
@@ -305,7 +305,9 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
     for (int mix = 0; mix < 3; ++mix) {  // add only; add and insert; add and search.
       SCOPED_TRACE(std::string(c.name) + ", mix " + std::to_string(mix));
       std::mt19937 random(5 + mix);
-      WordTree tree;
+      WordTreeTuning tuning;
+      tuning.minRepeatBatch = 1000;  // So that batches come many times over.
+      WordTree tree(tuning);
       ReferenceTree plain;
       std::set<std::string> model;
       for (int i = 0; i < c.words; ++i) {

@@ -179,19 +179,25 @@ void WordTree::add(std::string_view word) {
     insert(word);
     return;
   }
-  // A line repeated at once costs nothing; other repeats are sorted out in batches, each
-  // at least as large as the words already checked, so memory stays near what the
-  // distinct words take.
+  // A line repeated at once costs nothing; other repeats are sorted out in batches: few
+  // of them, since the table then grows but seldom, and each at most twice the words
+  // already checked, so the repeats held at once stay within that.
   if (!waiting_.empty() && waiting_.back()->word == word) return;
-  if (waiting_.size() - checked_ >= std::max<std::size_t>(2 * checked_, 1 << 18)) readyLookup();
+  if (waiting_.size() - checked_ >= std::max(2 * checked_, tuning_.minRepeatBatch)) readyLookup();
   if (root != nullptr) {  // The order index took over.
     insert(word);
     return;
   }
+  makeWaitingNode(word);
+}
+
+TreeNode* WordTree::makeWaitingNode(std::string_view word) {
   if (waiting_.size() == waiting_.capacity()) {
     waiting_.reserve(std::max<std::size_t>(64, 2 * waiting_.size()));
   }
-  waiting_.push_back(makeNode(word));  // Cannot throw once the node is made: there is room.
+  TreeNode* node = makeNode(word);
+  waiting_.push_back(node);  // Cannot throw: there is room.
+  return node;
 }
 
 int WordTree::insert(std::string_view word) {
@@ -206,11 +212,7 @@ int WordTree::insert(std::string_view word) {
     const WordLookup::Answer answer = lookup_.find(word, present, place);
     if (answer == WordLookup::Answer::Found) return 0;
     if (root == nullptr && answer == WordLookup::Answer::Absent) {
-      if (waiting_.size() == waiting_.capacity()) {
-        waiting_.reserve(std::max<std::size_t>(64, 2 * waiting_.size()));
-      }
-      TreeNode* node = makeNode(word);
-      waiting_.push_back(node);  // Cannot throw: there is room.
+      TreeNode* node = makeWaitingNode(word);
       ++checked_;
       if (!lookup_.addAt(place, node)) {
         // A word was left out of the table, which only the order index can then answer

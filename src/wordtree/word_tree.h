@@ -43,6 +43,9 @@ struct WordTreeTuning {
   int deepPathDepth = 64;
   // Entries in a page of the order index.
   int indexPageCapacity = OrderIndex::MaxPageCapacity;
+  // The fewest words added with add() that are checked for repeats at once, while the
+  // tree has no links.
+  std::size_t minRepeatBatch = std::size_t{1} << 18;
 };
 
 class WordTree {
@@ -84,6 +87,9 @@ class WordTree {
   // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
   TreeNode* makeNode(std::string_view word);
   void releaseNode(TreeNode* node) const;
+  // A new node holding `word`, appended to the waiting words, unchecked. Throws
+  // std::bad_alloc, leaving them as they were.
+  TreeNode* makeWaitingNode(std::string_view word);
   // The link that points at the node holding `word`: `root` or a parent's `left` or
   // `right`. REQUIRES: the word is present.
   TreeNode** linkTo(std::string_view word);
