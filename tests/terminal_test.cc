@@ -96,6 +96,13 @@ class TerminalTest : public ::testing::Test {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
 
+  // Declines the review and waits for the farewell's key prompt.
+  void reachFarewellKeyWait() {
+    waitFor("dictionary? ");
+    type("n\r");
+    waitFor(PausePrompt);
+  }
+
   // Waits up to two seconds for the terminal to be in key mode.
   bool becomesKeyMode() {
     for (int i = 0; i < 200 && !keyMode(); ++i) readSome(10);
@@ -200,9 +207,7 @@ TEST_F(TerminalTest, WordThatCannotBeAddedIsReportedAndWaitsForAKey) {
 
 TEST_F(TerminalTest, CtrlCDuringTheKeyWaitRestoresLineMode) {
   start();
-  waitFor("dictionary? ");
-  type("n\r");
-  waitFor(PausePrompt);
+  reachFarewellKeyWait();
   EXPECT_TRUE(keyMode());
   type("\x03");  // Ctrl-C: the terminal sends the interrupt signal.
   const int status = finish();
@@ -254,9 +259,7 @@ TEST_F(TerminalTest, EndingSignalsDuringTheKeyWaitRestoreLineMode) {
                      SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ}) {
     SCOPED_TRACE(strsignal(signal));
     start();
-    waitFor("dictionary? ");
-    type("n\r");
-    waitFor(PausePrompt);
+    reachFarewellKeyWait();
     ASSERT_TRUE(becomesKeyMode());
     kill(child_, signal);
     const int status = finish();
@@ -281,9 +284,7 @@ TEST_F(TerminalTest, CtrlZAndFgDuringTheKeyWait) {
   std::string commandLine;
   for (const std::string& word : programCommand()) commandLine += word + " ";
   type(commandLine + "\r");
-  waitFor("dictionary? ");
-  type("n\r");
-  waitFor(PausePrompt);
+  reachFarewellKeyWait();
   ASSERT_TRUE(becomesKeyMode());
   type("\x1a");  // Ctrl-Z: the terminal sends the stop signal.
   waitFor("Stopped");

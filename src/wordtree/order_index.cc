@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "wordtree/step_count.h"
 
 namespace {
 
-bool sortsBefore(const std::string& a, std::string_view b) {
-  countStep();
-  return a < b;
-}
-
-bool sortsBefore(std::string_view a, const std::string& b) {
+// One word comparison, counted where lookup steps are.
+bool sortsBefore(std::string_view a, std::string_view b) {
   countStep();
   return a < b;
 }
