@@ -1,8 +1,8 @@
 // Drives a word tree with insert, search and remove of short words taken from the input,
 // checking every result and the listing against std::set, and every link against the
 // plain tree, now and then and at the end. The first byte picks the tree's tuning: mostly
-// small, so that a few words reach the deep paths, split the index's pages and fill the
-// batches in which added words are checked for repeats.
+// small, so that a few words reach the deep paths, split the index's pages and pass the
+// byte limit of the words that wait for links.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t shape = data[0];
   const WordTreeTuning tuning{shape < 224 ? shape % 8 : 64,
                               OrderIndex::MinPageCapacity + (shape >> 3) % 8,
-                              std::size_t{1} << (shape % 5 + 2)};
+                              std::size_t{1} << (shape % 5 * 4 + 2)};
   WordTree tree(tuning);
   ReferenceTree plain;
   std::set<std::string> model;

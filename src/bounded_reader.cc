@@ -46,6 +46,8 @@ std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
   return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip);
 }
 
+std::size_t BoundedReader::sizeHint() const { return platform::inputSize(handle_); }
+
 long BoundedReader::fetchPastMark() {
   markPending_ = false;
   std::size_t have = 0;

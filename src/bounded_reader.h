@@ -53,6 +53,9 @@ class BoundedReader {
   // including the next `delimiter`, and lets reading go on after it.
   void skipPast(char delimiter);
 
+  // The size of the input when it is a regular file, 0 when not known: a hint.
+  std::size_t sizeHint() const;
+
   // True once a read has met the end of the input or a read error.
   bool atEnd() const { return atEnd_; }
   // True once a read error has ended the input: what follows it was never read.

@@ -9,6 +9,8 @@
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer) {
   std::optional<BoundedReader> file = BoundedReader::open(path);
   if (!file) return LoadResult::CannotOpen;
+  // Real word lists take about ten bytes a line.
+  into.reserve(file->sizeHint() / 10);
   for (;;) {
     const ReadResult result = file->read(lineBuffer, '\n');
     if (result == ReadResult::Nothing || result == ReadResult::Error) break;

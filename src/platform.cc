@@ -40,6 +40,12 @@ int openForReading(const std::string& path) {
 
 void closeInput(int handle) { _close(handle); }
 
+std::size_t inputSize(int handle) {
+  struct _stat64 info;
+  if (_fstat64(handle, &info) != 0 || (info.st_mode & _S_IFREG) == 0 || info.st_size < 0) return 0;
+  return static_cast<std::size_t>(info.st_size);
+}
+
 long readInput(int handle, char* out, std::size_t capacity) {
   const unsigned int ask = capacity > INT_MAX ? INT_MAX : static_cast<unsigned int>(capacity);
   for (;;) {
@@ -124,6 +130,12 @@ int openForReading(const std::string& path) {
 }
 
 void closeInput(int handle) { ::close(handle); }
+
+std::size_t inputSize(int handle) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return 0;
+  return static_cast<std::size_t>(info.st_size);
+}
 
 long readInput(int handle, char* out, std::size_t capacity) {
   for (;;) {

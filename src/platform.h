@@ -19,6 +19,10 @@ constexpr int StandardInput = 0;
 int openForReading(const std::string& path);
 void closeInput(int handle);
 
+// The size in bytes of the regular file open as `handle`, or 0 when it is not one or the
+// size is not known: a hint, since the file can change while it is read.
+std::size_t inputSize(int handle);
+
 // Reads up to `capacity` bytes, waiting for at least one. Returns the count, 0 at the end
 // of the input, or -1 on a read error. An interrupted read is retried.
 long readInput(int handle, char* out, std::size_t capacity);

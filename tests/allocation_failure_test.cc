@@ -74,16 +74,14 @@ TEST(AllocationFailureTest, FailedInsertLeavesTheTreeAsItWas) {
   }
 }
 
-// add() puts off telling repeats; when memory runs out while it sorts them out, the
-// words already added are all still there, and nothing else is.
+// add() puts off telling repeats; when memory runs out while it grows its table or its
+// blocks, the words already added are all still there, and nothing else is.
 TEST(AllocationFailureTest, FailedAddLeavesTheWordsAsTheyWere) {
-  WordTreeTuning tuning;
-  tuning.minRepeatBatch = 500;  // Batches all the way through.
-  WordTree tree(tuning);
+  WordTree tree;
   std::set<std::string> model;
   int failures = 0;
   for (int i = 0; i < 12000; ++i) {
-    const std::string fresh = word(i % 5000);  // Repeats, across many batches.
+    const std::string fresh = word(i % 5000);  // Repeats, near and far.
     for (long failAt = 0;; ++failAt) {
       allocationsBeforeFailure = i % 97 == 0 ? failAt : -1;  // Now and then, every one.
       try {

@@ -286,9 +286,10 @@ TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
   }
 }
 
-// Words added while the tree has no links wait, and repeats among them are sorted out in
-// batches; whatever the mix of add, insert and search, and whenever the links are first
-// looked at, they must be those of the plain tree given the same words in the same order.
+// Words added while the tree has no links wait, and a repeat among them is told a few
+// words later; whatever the mix of add, insert and search, and whenever the links are
+// first looked at, they must be those of the plain tree given the same words in the same
+// order. With a small byte limit the tree links the words part way and goes on linked.
 TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
   const struct {
     const char* name;
@@ -297,30 +298,30 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
     bool sorted;
   } cases[] = {
       {"few words, many repeats", 200, 7, false},
-      {"past the first batches, many repeats", 20000, 3000, false},
-      {"past several batches, no repeats", 30000, 1 << 30, false},
+      {"many words, many repeats", 20000, 3000, false},
+      {"over many blocks, no repeats", 30000, 1 << 30, false},
       {"sorted, with runs of one word", 20000, 2000, true},
   };
   for (const auto& c : cases) {
-    for (int mix = 0; mix < 3; ++mix) {  // add only; add and insert; add and search.
+    for (int mix = 0; mix < 6; ++mix) {  // add only; add and insert; add and search.
       SCOPED_TRACE(std::string(c.name) + ", mix " + std::to_string(mix));
       std::mt19937 random(5 + mix);
       WordTreeTuning tuning;
-      tuning.minRepeatBatch = 1000;  // So that batches come many times over.
+      if (mix >= 3) tuning.maxWaitingBytes = 5000;  // Linked after some hundreds of words.
       WordTree tree(tuning);
       ReferenceTree plain;
       std::set<std::string> model;
       for (int i = 0; i < c.words; ++i) {
         const int n = c.sorted ? i / 10 : static_cast<int>(random() % 100000000) % c.distinct;
         const std::string word = numbered(n);
-        if (mix == 1 && i % 3 == 0) {
+        if (mix % 3 == 1 && i % 3 == 0) {
           ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second)) << word;
         } else {
           tree.add(word);
           model.insert(word);
         }
         plain.insert(word);
-        if (mix == 2 && i % 5 == 0) {
+        if (mix % 3 == 2 && i % 5 == 0) {
           const std::string probe = numbered(static_cast<int>(random() % 100000000) % c.distinct);
           ASSERT_EQ(tree.search(probe), static_cast<int>(model.count(probe))) << probe;
         }
@@ -334,6 +335,54 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
         plain.insert(numbered(i * 7, "z"));
       }
       ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+    }
+  }
+}
+
+// Words longer than the waiting words take (255 bytes), and words past the byte limit,
+// make the tree link what waits and go on linked; a size hint changes nothing but memory.
+TEST(WordTreeTest, WordsTheWaitingWordsCannotHoldAreLinkedInTheirTurn) {
+  const struct {
+    const char* name;
+    std::size_t maxWaitingBytes;
+    std::size_t reserved;
+  } tunings[] = {
+      {"default", WaitingWords::DefaultMaxBytes, 0},
+      {"a byte limit of 40", 40, 0},
+      {"a hint of a million words", WaitingWords::DefaultMaxBytes, 1000000},
+  };
+  const std::size_t lengths[] = {0, 1, 7, 8, 9, 254, 255, 256, 1000};
+  for (const auto& t : tunings) {
+    for (int mix = 0; mix < 2; ++mix) {  // add; insert.
+      SCOPED_TRACE(std::string(t.name) + (mix == 0 ? ", add" : ", insert"));
+      WordTreeTuning tuning;
+      tuning.maxWaitingBytes = t.maxWaitingBytes;
+      WordTree tree(tuning);
+      tree.reserve(t.reserved);
+      ReferenceTree plain;
+      std::set<std::string> model;
+      for (int round = 0; round < 3; ++round) {  // Every word comes three times.
+        for (std::size_t i = 0; i < sizeof lengths / sizeof lengths[0]; ++i) {
+          // Long words that differ in their last byte only, between short words.
+          for (const std::string& word :
+               {numbered(static_cast<int>(i)), std::string(lengths[i], 'm') + char('a' + i % 3)}) {
+            SCOPED_TRACE(word.size());
+            if (mix == 0) {
+              tree.add(word);
+            } else {
+              ASSERT_EQ(tree.insert(word), static_cast<int>(!model.count(word)));
+            }
+            model.insert(word);
+            plain.insert(word);
+            if (mix == 1) {
+              ASSERT_EQ(tree.search(word + "x"), static_cast<int>(model.count(word + "x")));
+            }
+          }
+        }
+      }
+      for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word.size();
+      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      ASSERT_EQ(listing(tree), listingOf(model));
     }
   }
 }

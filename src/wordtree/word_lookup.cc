@@ -53,22 +53,28 @@ std::uint64_t hashWord(std::string_view word, std::uint64_t key) {
     h = (h ^ chunk) * Multiplier;
     h ^= h >> 29;
   }
+  // The last bytes in at most two loads: for a given length (which is in `h`), different
+  // bytes give a different tail.
   std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < left; ++i) tail |= std::uint64_t{bytes[i]} << (8 * i);
+  if (left >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + left - 4, 4);
+    tail = std::uint64_t{first} << 32 | last;
+  } else if (left > 0) {
+    tail = std::uint64_t{bytes[0]} | std::uint64_t{bytes[left / 2]} << 8 |
+           std::uint64_t{bytes[left - 1]} << 16;
+  }
   return finish(h ^ tail);
 #endif
 }
 
-namespace {
-
-// A key for the next table: random for each run, and different for each table.
-std::uint64_t nextHashKey() {
+std::uint64_t newHashKey() {
   static const std::uint64_t seed = unpredictableSeed();
   static std::uint64_t keysGiven = 0;
   return finish(seed + ++keysGiven * Golden);
 }
-
-}  // namespace
 
 void WordLookup::reset(std::size_t size) {
   std::vector<Slot> slots(size);
@@ -76,7 +82,7 @@ void WordLookup::reset(std::size_t size) {
   slots_.swap(slots);
   leftOut_.swap(leftOut);
   used_ = 0;
-  key_ = nextHashKey();
+  key_ = newHashKey();
 }
 
 std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash, bool& found,
@@ -144,7 +150,7 @@ void WordLookup::reserve(std::size_t count) {
   old.swap(slots_);
   oldLeftOut.swap(leftOut_);
   used_ = 0;
-  if (oldSize == 0) key_ = nextHashKey();
+  if (oldSize == 0) key_ = newHashKey();
   // A word left out with home h in the old table has its home among h + k * oldSize now:
   // all are marked, since the word itself is not at hand.
   for (std::size_t home = 0; home < oldSize; ++home) {

@@ -22,6 +22,8 @@
 
 // The hash of a word's bytes under `key`.
 std::uint64_t hashWord(std::string_view word, std::uint64_t key);
+// A key for a new table: random for each run, and different for each table.
+std::uint64_t newHashKey();
 
 class WordLookup {
  public:

@@ -9,7 +9,7 @@ namespace {
 
 // A word's first eight bytes as a number that sorts as they do, a shorter word's missing
 // bytes taken as zero: most comparisons of a sort end on it.
-std::uint64_t sortKey(const std::string& word) {
+std::uint64_t sortKey(std::string_view word) {
   std::uint64_t key = 0;
   const std::size_t length = std::min<std::size_t>(word.size(), 8);
   for (std::size_t i = 0; i < length; ++i) {
@@ -21,14 +21,16 @@ std::uint64_t sortKey(const std::string& word) {
 }  // namespace
 
 WordTree::WordTree(const WordTreeTuning& tuning)
-    : tuning_(tuning), nodePool_(sizeof(TreeNode)), order_(tuning.indexPageCapacity) {}
+    : tuning_(tuning),
+      nodePool_(sizeof(TreeNode)),
+      order_(tuning.indexPageCapacity),
+      waiting_(tuning.maxWaitingBytes) {}
 
 WordTree::~WordTree() {
   order_.forEach([](TreeNode* node) { node->~TreeNode(); });
-  for (TreeNode* node : waiting_) node->~TreeNode();
 }  // The pool then frees the nodes' memory in slabs.
 
-TreeNode* WordTree::makeNode(std::string_view word) {
+TreeNode* WordTree::makeNode(std::string_view word) const {
   void* memory = nodePool_.allocate();
   try {
     return ::new (memory) TreeNode(word);
@@ -44,50 +46,9 @@ void WordTree::releaseNode(TreeNode* node) const {
 }
 
 void WordTree::readyLookup() const {
-  if (waiting_.empty()) {
-    if (!lookupReady_) {
-      lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
-      lookupReady_ = true;
-    }
-    return;
-  }
-  if (lookupReady_ && checked_ == waiting_.size()) return;
-  // Words wait: the table tells which repeat an earlier one, many at a time. Everything
-  // that allocates comes before the first change.
-  if (!lookupReady_) {
-    lookup_.rebuild(0, [](auto) {});
-    checked_ = 0;
-    lookupReady_ = true;
-  }
-  std::vector<TreeNode*> repeats;
-  repeats.reserve(waiting_.size() - checked_);
-  const bool distinct = lookup_.addDistinct(
-      waiting_.size() - checked_,
-      [this](auto visit) {
-        for (std::size_t i = checked_; i < waiting_.size(); ++i) visit(waiting_[i]);
-      },
-      [&repeats](TreeNode* repeat) { repeats.push_back(repeat); });
-  if (!distinct) {
-    // The words would not spread over the table: the order index takes over, and the
-    // table, built again, may then leave words out.
-    lookupReady_ = false;
-    linkWaiting();
-    readyLookup();
-    return;
-  }
-  // The repeats came in the order they wait in.
-  std::size_t kept = checked_;
-  std::size_t nextRepeat = 0;
-  for (std::size_t i = checked_; i < waiting_.size(); ++i) {
-    if (nextRepeat < repeats.size() && waiting_[i] == repeats[nextRepeat]) {
-      releaseNode(waiting_[i]);
-      ++nextRepeat;
-    } else {
-      waiting_[kept++] = waiting_[i];
-    }
-  }
-  waiting_.resize(kept);
-  checked_ = kept;
+  if (lookupReady_) return;
+  lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
+  lookupReady_ = true;
 }
 
 TreeNode* WordTree::lookUp(std::string_view word) const {
@@ -101,21 +62,42 @@ TreeNode* WordTree::lookUp(std::string_view word) const {
     case WordLookup::Answer::Unknown:
       break;
   }
-  linkWaiting();  // Only the order index can tell.
-  return order_.find(word).equal;
+  return order_.find(word).equal;  // Only the order index can tell.
+}
+
+bool WordTree::contains(std::string_view word) const {
+  if (root == nullptr) {
+    switch (waiting_.find(word)) {
+      case WaitingWords::Answer::Found:
+        return true;
+      case WaitingWords::Answer::Absent:
+        return false;
+      case WaitingWords::Answer::Unusable:
+        linkWaiting();
+        break;
+    }
+  }
+  return lookUp(word) != nullptr;
 }
 
 void WordTree::linkWaiting() const {
-  if (waiting_.empty()) return;
+  if (waiting_.size() == 0) return;
   struct Waiting {
     std::uint64_t key;
     std::size_t arrival;
     TreeNode* node;
   };
   // Everything that allocates comes first: on failure the words still wait, unharmed.
-  std::vector<Waiting> sorted(waiting_.size());
-  for (std::size_t i = 0; i < waiting_.size(); ++i) {
-    sorted[i] = Waiting{sortKey(waiting_[i]->word), i, waiting_[i]};
+  std::vector<Waiting> sorted;
+  sorted.reserve(waiting_.size());
+  try {
+    waiting_.forEach([&](std::string_view word) {
+      TreeNode* node = makeNode(word);
+      sorted.push_back(Waiting{sortKey(word), sorted.size(), node});  // Cannot throw.
+    });
+  } catch (...) {
+    for (const Waiting& made : sorted) releaseNode(made.node);
+    throw;
   }
   // Equal words side by side, the first to arrive first: it is the one inserted.
   std::sort(sorted.begin(), sorted.end(), [](const Waiting& a, const Waiting& b) {
@@ -123,50 +105,42 @@ void WordTree::linkWaiting() const {
     const int order = a.node->word.compare(b.node->word);
     return order != 0 ? order < 0 : a.arrival < b.arrival;
   });
-  auto repeatsPrevious = [&sorted](std::size_t i) {
-    return i > 0 && sorted[i].node->word == sorted[i - 1].node->word;
-  };
-  std::size_t repeatCount = 0;
-  for (std::size_t i = 0; i < sorted.size(); ++i) repeatCount += repeatsPrevious(i);
-  std::vector<TreeNode*> repeats;
-  repeats.reserve(repeatCount);
+  // Words the waiting words could not yet tell from an earlier one are dropped here.
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (repeatsPrevious(i)) {
-      repeats.push_back(sorted[i].node);
+    if (distinct > 0 && sorted[i].node->word == sorted[distinct - 1].node->word) {
+      releaseNode(sorted[i].node);
     } else {
       sorted[distinct++] = sorted[i];
     }
   }
-  std::vector<TreeNode*> inOrder(distinct);
-  for (std::size_t i = 0; i < distinct; ++i) inOrder[i] = sorted[i].node;
-  std::vector<Waiting> rightSpine;  // The nodes whose right link may still change.
-  rightSpine.reserve(distinct);
-  order_.assign(inOrder.data(), inOrder.size());
-
-  // Repeats were never checked, so none is in the table; the table lacks the words not
-  // yet checked, and is built again when next needed.
-  for (TreeNode* repeat : repeats) releaseNode(repeat);
-  if (checked_ != waiting_.size()) lookupReady_ = false;
-  checked_ = 0;
+  sorted.resize(distinct);
+  try {
+    std::vector<TreeNode*> inOrder(distinct);
+    for (std::size_t i = 0; i < distinct; ++i) inOrder[i] = sorted[i].node;
+    order_.assign(inOrder.data(), inOrder.size());
+  } catch (...) {
+    for (const Waiting& made : sorted) releaseNode(made.node);
+    throw;
+  }
 
   // The tree the inserts would have made, built in word order: a node is the right child
   // of the nearest node before it that arrived earlier, and takes as its left child the
-  // top of the nodes between them, all of which arrived later.
+  // top of the nodes between them, all of which arrived later. The stack reuses the
+  // sorted nodes' own room, which the loop has read by the time it writes there.
+  std::size_t spine = 0;  // The nodes whose right link may still change: sorted[0, spine).
   for (std::size_t i = 0; i < distinct; ++i) {
-    const Waiting& next = sorted[i];
+    const Waiting next = sorted[i];
     TreeNode* below = nullptr;
-    while (!rightSpine.empty() && rightSpine.back().arrival > next.arrival) {
-      below = rightSpine.back().node;
-      rightSpine.pop_back();
-    }
+    while (spine > 0 && sorted[spine - 1].arrival > next.arrival) below = sorted[--spine].node;
     next.node->left = below;
     next.node->right = nullptr;
-    if (!rightSpine.empty()) rightSpine.back().node->right = next.node;
-    rightSpine.push_back(next);
+    if (spine > 0) sorted[spine - 1].node->right = next.node;
+    sorted[spine++] = next;
   }
-  root = rightSpine.front().node;
-  std::vector<TreeNode*>().swap(waiting_);
+  root = sorted.front().node;
+  waiting_.clear();
+  lookupReady_ = false;  // The table holds none of the new nodes.
 }
 
 const TreeNode* WordTree::rootNode() const {
@@ -174,56 +148,39 @@ const TreeNode* WordTree::rootNode() const {
   return root;
 }
 
-void WordTree::add(std::string_view word) {
-  if (root != nullptr) {
-    insert(word);
-    return;
+void WordTree::reserve(std::size_t count) {
+  if (root != nullptr) return;
+  try {
+    waiting_.reserve(count);
+  } catch (const std::bad_alloc&) {
+    // A hint only: the table grows as words come instead.
   }
-  // A line repeated at once costs nothing; other repeats are sorted out in batches: few
-  // of them, since the table then grows but seldom, and each at most twice the words
-  // already checked, so the repeats held at once stay within that.
-  if (!waiting_.empty() && waiting_.back()->word == word) return;
-  if (waiting_.size() - checked_ >= std::max(2 * checked_, tuning_.minRepeatBatch)) readyLookup();
-  if (root != nullptr) {  // The order index took over.
-    insert(word);
-    return;
-  }
-  makeWaitingNode(word);
 }
 
-TreeNode* WordTree::makeWaitingNode(std::string_view word) {
-  if (waiting_.size() == waiting_.capacity()) {
-    waiting_.reserve(std::max<std::size_t>(64, 2 * waiting_.size()));
-  }
-  TreeNode* node = makeNode(word);
-  waiting_.push_back(node);  // Cannot throw: there is room.
-  return node;
+void WordTree::add(std::string_view word) {
+  if (root == nullptr && waiting_.add(word)) return;
+  insert(word);
 }
 
 int WordTree::insert(std::string_view word) {
+  if (root == nullptr) {
+    switch (waiting_.insert(word)) {
+      case WaitingWords::Inserted::Added:
+        return 1;
+      case WaitingWords::Inserted::Present:
+        return 0;
+      case WaitingWords::Inserted::Refused:
+        linkWaiting();  // The words go on linked, with the order index.
+        break;
+    }
+  }
   // The table, when up, rejects most repeats and keeps the place a new word takes in it;
-  // room is made first, so that place stays valid and nothing later can throw. While the
-  // tree has no links the table is readied, and a new word just waits.
+  // room is made first, so that place stays valid and nothing later can throw.
   WordLookup::Place place;
-  if (lookupReady_ || root == nullptr) {
-    readyLookup();
+  if (lookupReady_) {
     lookup_.reserveOneMore();
     TreeNode* present;
-    const WordLookup::Answer answer = lookup_.find(word, present, place);
-    if (answer == WordLookup::Answer::Found) return 0;
-    if (root == nullptr && answer == WordLookup::Answer::Absent) {
-      TreeNode* node = makeWaitingNode(word);
-      ++checked_;
-      if (!lookup_.addAt(place, node)) {
-        // A word was left out of the table, which only the order index can then answer
-        // for. Should linking fail, the table is built again before it is used.
-        lookupReady_ = false;
-        linkWaiting();
-        readyLookup();
-      }
-      return 1;
-    }
-    linkWaiting();  // Only the order index can tell; it holds no waiting words.
+    if (lookup_.find(word, present, place) == WordLookup::Answer::Found) return 0;
   }
   const OrderIndex::Neighbours around = order_.find(word);
   if (around.equal != nullptr) {
@@ -278,10 +235,10 @@ TreeNode** WordTree::linkTo(std::string_view word) {
   return link;
 }
 
-int WordTree::search(std::string_view word) const { return lookUp(word) != nullptr; }
+int WordTree::search(std::string_view word) const { return contains(word); }
 
 int WordTree::remove(std::string_view word) {
-  if (lookUp(word) == nullptr) return 0;
+  if (!contains(word)) return 0;
   linkWaiting();  // The links are needed from here on.
 
   TreeNode** link = linkTo(word);

@@ -4,14 +4,15 @@
 // something needs them, and finds its way with two indexes beside them, so that it never
 // walks a possibly million-deep chain.
 //
-// Words inserted while the tree has no links wait in the order they arrived, and a hash
-// table rejects repeats and answers search. The first call that needs the links or the
-// order (rootNode, print, remove of a present word) sorts the waiting words and makes at
-// once the links that inserting them one by one in that order would have made: the first
-// word is the top, and each word hangs under the later-arrived of its two nearest earlier
+// Words inserted while the tree has no links wait in the order they arrived, packed in
+// large blocks with a hash table over them that rejects repeats and answers search; no
+// node is made for them yet. The first call that needs the links or the order (rootNode,
+// print, remove of a present word) makes their nodes, sorts them and makes at once the
+// links that inserting them one by one in that order would have made: the first word is
+// the top, and each word hangs under the later-arrived of its two nearest earlier
 // arrivals in word order. A word list that is only loaded and searched is never linked.
 // Once linked, insert links each new word at once: an ordered index finds its neighbours
-// in word order, and so its parent.
+// in word order, and so its parent, and a hash table of the nodes answers search.
 //
 // Words are byte strings. They sort by unsigned byte value, a prefix before the longer
 // word; two words are equal only when they have the same bytes. No case folding, no locale.
@@ -19,7 +20,9 @@
 // Costs, n words in the tree, whatever the words and their order: insert and search look
 // at no more than WordLookup::ProbeLimit + 1 hash table slots, plus O(log n) word
 // comparisons once linked, or for a word the table had to leave out or that shares a home
-// slot with one; linking the waiting words costs O(n log n) once; remove costs a search, a
+// slot with one; linking the waiting words costs O(n log n) once, and so does a waiting
+// word the table cannot hold (longer than WaitingWords::MaxWordLength, or one that would
+// lie past the probe limit), which makes the tree link them; remove costs a search, a
 // walk down the links of at most the tree's deep-path depth, and O(log n) steps below it
 // for a node missing a child. The table is built in O(n) by the first search after inserts
 // into a linked tree.
@@ -34,6 +37,7 @@
 #include "wordtree/chunk_pool.h"
 #include "wordtree/order_index.h"
 #include "wordtree/tree_node.h"
+#include "wordtree/waiting_words.h"
 #include "wordtree/word_lookup.h"
 
 // How the tree finds its way; the defaults suit real word lists, and tests make both
@@ -43,9 +47,9 @@ struct WordTreeTuning {
   int deepPathDepth = 64;
   // Entries in a page of the order index.
   int indexPageCapacity = OrderIndex::MaxPageCapacity;
-  // The fewest words added with add() that are checked for repeats at once, while the
-  // tree has no links.
-  std::size_t minRepeatBatch = std::size_t{1} << 18;
+  // The most bytes the words inserted while the tree has no links may take, each its
+  // length plus one; a word past that makes the tree link them.
+  std::size_t maxWaitingBytes = WaitingWords::DefaultMaxBytes;
 };
 
 class WordTree {
@@ -62,12 +66,17 @@ class WordTree {
   int insert(std::string_view word);
 
   // The same as insert(), for a caller that does not need the result: a tree that has no
-  // links yet may then put off telling repeats, and sort them out many at a time.
+  // links yet may then tell a repeat a few words later.
   void add(std::string_view word);
 
+  // Makes room for about `count` more words in a tree that has no links yet, so that
+  // adding them does not grow the hash table many times over: a hint, which costs memory
+  // when too large and is ignored when that memory cannot be had.
+  void reserve(std::size_t count);
+
   // Returns 1 when an equal word is present, 0 otherwise. The tree's words and links do
-  // not change, but the first search after inserts may build the hash table, which can
-  // throw std::bad_alloc.
+  // not change, but the first search after inserts may check added words for repeats or
+  // build the hash table of the nodes, which can throw std::bad_alloc.
   int search(std::string_view word) const;
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
@@ -85,45 +94,40 @@ class WordTree {
 
  private:
   // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
-  TreeNode* makeNode(std::string_view word);
+  TreeNode* makeNode(std::string_view word) const;
   void releaseNode(TreeNode* node) const;
-  // A new node holding `word`, appended to the waiting words, unchecked. Throws
-  // std::bad_alloc, leaving them as they were.
-  TreeNode* makeWaitingNode(std::string_view word);
   // The link that points at the node holding `word`: `root` or a parent's `left` or
   // `right`. REQUIRES: the word is present.
   TreeNode** linkTo(std::string_view word);
-  // The node holding `word`, or null: from the hash table, which this readies first, and
-  // from the order index where the table cannot tell.
+  // Whether an equal word is in the tree, waiting or linked.
+  bool contains(std::string_view word) const;
+  // The linked node holding `word`, or null: from the hash table of the nodes, which this
+  // builds first if needed, and from the order index where the table cannot tell.
   TreeNode* lookUp(std::string_view word) const;
-  // Makes the hash table hold every word: builds it, or adds the waiting words not yet
-  // checked, dropping those that repeat an earlier one. Throws std::bad_alloc when memory
+  // Builds the hash table of the nodes, unless it is up. Throws std::bad_alloc when memory
   // runs out, leaving the tree's words as they were.
   void readyLookup() const;
-  // Links the waiting words, drops those that repeat an earlier one, and puts the rest in
-  // the order index. Throws std::bad_alloc when memory runs out, leaving them waiting.
+  // Makes nodes for the waiting words, links them, drops those that repeat an earlier
+  // one, and puts the rest in the order index. Throws std::bad_alloc when memory runs out,
+  // leaving them waiting.
   void linkWaiting() const;
 
   WordTreeTuning tuning_;
-  // The links, the order index, the waiting words and the nodes of repeats change under
-  // const when a const call needs the links or the table: the words held stay the same.
+  // The links, the order index, the waiting words and the nodes change under const when
+  // a const call needs the links or a table: the words held stay the same.
   mutable ChunkPool nodePool_;       // Holds the tree's nodes.
   mutable TreeNode* root = nullptr;  // Top of the tree; null when it has no links.
   // Every linked node, in word order: finds a new word's neighbours, and so its parent.
   mutable OrderIndex order_;
-  // Nodes inserted while the tree had no links, in the order they arrived; their links
-  // are not set. Only one of `waiting_` and `order_` holds nodes at a time. The first
-  // `checked_` are distinct and, when `lookupReady_`, in the table; the rest, added
-  // with add(), may repeat an earlier word and are not.
-  mutable std::vector<TreeNode*> waiting_;
-  mutable std::size_t checked_ = 0;
-  // Every node of the tree by word, when `lookupReady_`, except words it had to leave out
-  // (which it can tell, and which happens only once the tree is linked). A cache that search
-  // builds: a word list is all inserts and then all searches, and one build sized for all its words
-  // is much cheaper than growing it.
+  // The words inserted while the tree had no links, in the order they arrived. Only one
+  // of `waiting_` and `order_` holds words at a time.
+  mutable WaitingWords waiting_;
+  // Every linked node by word, when `lookupReady_`, except words it had to leave out
+  // (which it can tell). A cache that search builds: a word list is all inserts and then
+  // all searches, and one build sized for all its words is much cheaper than growing it.
   mutable WordLookup lookup_;
   mutable bool lookupReady_ = false;
-  std::size_t repeats_ = 0;  // Inserts of a word already present, while not lookupReady_.
+  std::size_t repeats_ = 0;  // Inserts of a linked word already present, while not lookupReady_.
 };
 
 #endif  // SPELLCHECK_WORDTREE_WORD_TREE_H_

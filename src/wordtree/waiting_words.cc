@@ -1,0 +1,187 @@
+#include "wordtree/waiting_words.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "wordtree/step_count.h"
+#include "wordtree/word_lookup.h"
+
+WaitingWords::WaitingWords(std::size_t maxBytes) : maxBytes_(std::min(maxBytes, DefaultMaxBytes)) {}
+
+WaitingWords::~WaitingWords() { clear(); }
+
+void WaitingWords::clear() {
+  for (const Block& block : blocks_) ::operator delete(block.bytes);
+  std::vector<Block>().swap(blocks_);
+  std::vector<Slot>().swap(slots_);
+  bytes_ = 0;
+  count_ = 0;
+  unusable_ = false;
+  pendingFirst_ = 0;
+  pendingCount_ = 0;
+  pendingBytes_ = 0;
+}
+
+std::string_view WaitingWords::wordAt(Place place) const {
+  const std::size_t offset = place - 1;
+  const char* at = blocks_[offset >> BlockBits].bytes + (offset & (BlockSize - 1));
+  return std::string_view(at + 1, static_cast<unsigned char>(*at));
+}
+
+std::uint32_t WaitingWords::hashOf(std::string_view word) const {
+  return static_cast<std::uint32_t>(hashWord(word, key_));
+}
+
+bool WaitingWords::fits(std::size_t length) const {
+  return !unusable_ && length <= MaxWordLength && bytes_ + pendingBytes_ + 1 + length <= maxBytes_;
+}
+
+std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool& found,
+                                std::size_t& distance) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  found = false;
+  for (distance = 0;; ++distance, i = (i + 1) & mask) {
+    countStep();
+    const Slot& slot = slots_[i];
+    if (slot.place == 0) return i;
+    if (slot.hash == hash && wordAt(slot.place) == word) {
+      found = true;
+      return i;
+    }
+    // Entries lie in order of their distance from home: the word would have been here.
+    // And none lies past the limit.
+    if (displacement(i) < distance || distance == WordLookup::ProbeLimit) return i;
+  }
+}
+
+void WaitingWords::makeRoom(std::size_t count, std::size_t length) {
+  // Everything that allocates comes before the first change.
+  std::size_t size = slots_.empty() ? 16 : slots_.size();
+  while ((count_ + count) * 4 > size * 3) size *= 2;
+  const bool newBlock = blocks_.empty() || blocks_.back().used + 1 + length > BlockSize;
+  if (size == slots_.size() && !newBlock) return;
+  std::vector<Slot> slots;
+  if (size != slots_.size()) slots.resize(size);
+  char* block = nullptr;
+  if (newBlock) {
+    blocks_.reserve(blocks_.size() + 1);
+    block = static_cast<char*>(::operator new(BlockSize));
+    blocks_.push_back(Block{block, 0});
+  }
+  if (size == slots_.size()) return;
+  if (slots_.empty()) key_ = newHashKey();
+  slots.swap(slots_);
+  // The old entries go in again from their homes, with the same hashes: the key stays.
+  for (const Slot& slot : slots) {
+    if (slot.place != 0) placeFrom(slot.hash & (size - 1), 0, slot);
+  }
+}
+
+void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
+    if (distance > WordLookup::ProbeLimit) {
+      unusable_ = true;  // The entry carried this far is dropped.
+      return;
+    }
+    if (slots_[i].place == 0) {
+      slots_[i] = entry;
+      return;
+    }
+    // The entry further from home takes the slot; the other goes on looking.
+    const std::size_t occupant = displacement(i);
+    if (occupant < distance) {
+      std::swap(entry, slots_[i]);
+      distance = occupant;
+    }
+  }
+}
+
+WaitingWords::Place WaitingWords::append(std::string_view word) {
+  Block& block = blocks_.back();
+  char* at = block.bytes + block.used;
+  at[0] = static_cast<char>(word.size());
+  std::memcpy(at + 1, word.data(), word.size());
+  const Place place = static_cast<Place>(((blocks_.size() - 1) << BlockBits) + block.used + 1);
+  block.used += 1 + word.size();
+  bytes_ += 1 + word.size();
+  ++count_;
+  return place;
+}
+
+WaitingWords::Answer WaitingWords::find(std::string_view word) {
+  settleAll();
+  if (unusable_) return Answer::Unusable;
+  if (slots_.empty()) return Answer::Absent;
+  bool found;
+  std::size_t distance;
+  probe(word, hashOf(word), found, distance);
+  return found ? Answer::Found : Answer::Absent;
+}
+
+WaitingWords::Inserted WaitingWords::insert(std::string_view word) {
+  settleAll();
+  if (!fits(word.size())) return Inserted::Refused;
+  makeRoom(1, word.size());
+  const std::uint32_t hash = hashOf(word);
+  bool found;
+  std::size_t distance;
+  const std::size_t slot = probe(word, hash, found, distance);
+  if (found) return Inserted::Present;
+  placeFrom(slot, distance, Slot{hash, append(word)});
+  return Inserted::Added;
+}
+
+bool WaitingWords::add(std::string_view word) {
+  if (!fits(word.size())) return false;
+  // A line repeated at once costs nothing.
+  if (pendingCount_ > 0) {
+    const Pending& newest = pending_[(pendingFirst_ + pendingCount_ - 1) % PendingCapacity];
+    if (newest.word() == word) return true;
+  }
+  // Room for every pending word and this one: the oldest is checked now, when the table is
+  // full of pending words, and the others later, when there may be no room to make.
+  makeRoom(pendingCount_ + 1,
+           pendingCount_ == PendingCapacity ? pending_[pendingFirst_].length : 0);
+  if (pendingCount_ == PendingCapacity) settleOldest();
+  Pending& next = pending_[(pendingFirst_ + pendingCount_) % PendingCapacity];
+  next.hash = hashOf(word);
+  next.length = static_cast<std::uint8_t>(word.size());
+  std::memcpy(next.bytes, word.data(), word.size());
+  ++pendingCount_;
+  pendingBytes_ += 1 + word.size();
+#if defined(__GNUC__) || defined(__clang__)
+  // The word's entry, or the free slot for it, is seldom more than a few slots on: the
+  // line after the home slot's comes too.
+  const Slot* home = &slots_[next.hash & (slots_.size() - 1)];
+  __builtin_prefetch(home, 1);
+  __builtin_prefetch(reinterpret_cast<const char*>(home) + 64, 1);
+#endif
+  return true;
+}
+
+void WaitingWords::settleOldest() {
+  const Pending& oldest = pending_[pendingFirst_];
+  pendingFirst_ = (pendingFirst_ + 1) % PendingCapacity;
+  --pendingCount_;
+  pendingBytes_ -= 1 + oldest.length;
+  if (unusable_) {
+    // The table cannot tell a repeat: the word is kept, and linking drops it if it is one.
+    append(oldest.word());
+    return;
+  }
+  bool found;
+  std::size_t distance;
+  const std::size_t slot = probe(oldest.word(), oldest.hash, found, distance);
+  if (!found) placeFrom(slot, distance, Slot{oldest.hash, append(oldest.word())});
+}
+
+void WaitingWords::settleAll() {
+  while (pendingCount_ > 0) {
+    makeRoom(1, pending_[pendingFirst_].length);
+    settleOldest();
+  }
+}
