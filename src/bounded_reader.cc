@@ -115,15 +115,20 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
       ++next_;
       return ReadResult::Read;
     }
+    // Lines and tokens are short: a plain loop beats a library call to find the end and
+    // another to copy.
     const std::size_t span = std::min(end_ - next_, MaxReadLength - stored);
-    const char* found = static_cast<const char*>(std::memchr(from, delimiter, span));
-    const std::size_t take = found != nullptr ? static_cast<std::size_t>(found - from) : span;
-    std::memcpy(line.data() + stored, from, take);
+    char* to = line.data() + stored;
+    std::size_t take = 0;
+    while (take < span && from[take] != delimiter) {
+      to[take] = from[take];
+      ++take;
+    }
     stored += take;
     line[stored] = '\0';
     next_ += take;
-    if (found != nullptr) {
-      ++next_;
+    if (take < span) {
+      ++next_;  // The delimiter.
       return ReadResult::Read;
     }
   }

@@ -14,6 +14,14 @@ constexpr std::size_t LineCapacity = 80;
 constexpr std::size_t MaxReadLength = LineCapacity - 1;
 using LineBuffer = std::array<char, LineCapacity>;
 
+// The length of the zero-terminated text at `line`, at most 79 bytes: a plain loop is
+// quicker than a library call over so few.
+inline std::size_t lineLength(const char* line) {
+  std::size_t length = 0;
+  while (line[length] != '\0') ++length;
+  return length;
+}
+
 enum class ReadResult {
   Read,      // Up to 79 bytes stored, ended by the delimiter (consumed) or the end of input.
   Nothing,   // Nothing stored: the input had ended, or an earlier read failed.

@@ -1,7 +1,6 @@
 #include "dictionary_file.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "platform.h"
@@ -20,7 +19,7 @@ LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& l
     }
     char* word = lineBuffer.data();
     word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
-    into.add(std::string_view(word, std::strlen(word)));
+    into.add(std::string_view(word, lineLength(word)));
   }
   return file->readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "wordtree/step_count.h"
+#include "wordtree/word_hash.h"
 #include "wordtree/word_lookup.h"
 
 WaitingWords::WaitingWords(std::size_t maxBytes) : maxBytes_(std::min(maxBytes, DefaultMaxBytes)) {}

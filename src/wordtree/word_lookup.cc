@@ -1,80 +1,8 @@
 #include "wordtree/word_lookup.h"
 
-#include <chrono>
-#include <cstring>
-#include <random>
 #include <utility>
 
 #include "wordtree/step_count.h"
-
-namespace {
-
-constexpr std::uint64_t Multiplier = 0x9fb21c651e98df25ULL;
-constexpr std::uint64_t Golden = 0x9e3779b97f4a7c15ULL;
-
-// Spreads every input bit over the whole word (the finaliser of MurmurHash3).
-std::uint64_t finish(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
-// A value no one can know before the run: from the system's random source, or where it
-// has none, from the clock and the address of the stack.
-std::uint64_t unpredictableSeed() {
-  try {
-    std::random_device source;
-    return (std::uint64_t{source()} << 32) ^ source();
-  } catch (...) {  // No random source on this system.
-    const int onTheStack = 0;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return finish(static_cast<std::uint64_t>(now) ^ reinterpret_cast<std::uintptr_t>(&onTheStack));
-  }
-}
-
-}  // namespace
-
-std::uint64_t hashWord(std::string_view word, std::uint64_t key) {
-#ifdef SPELLCHECK_ONE_SLOT_HASH
-  // The test build that proves the probe bound: every word collides with every other.
-  (void)word;
-  (void)key;
-  return 0;
-#else
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(word.data());
-  std::size_t left = word.size();
-  std::uint64_t h = key ^ (left * Golden);
-  for (; left >= 8; bytes += 8, left -= 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, bytes, 8);
-    h = (h ^ chunk) * Multiplier;
-    h ^= h >> 29;
-  }
-  // The last bytes in at most two loads: for a given length (which is in `h`), different
-  // bytes give a different tail.
-  std::uint64_t tail = 0;
-  if (left >= 4) {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, bytes, 4);
-    std::memcpy(&last, bytes + left - 4, 4);
-    tail = std::uint64_t{first} << 32 | last;
-  } else if (left > 0) {
-    tail = std::uint64_t{bytes[0]} | std::uint64_t{bytes[left / 2]} << 8 |
-           std::uint64_t{bytes[left - 1]} << 16;
-  }
-  return finish(h ^ tail);
-#endif
-}
-
-std::uint64_t newHashKey() {
-  static const std::uint64_t seed = unpredictableSeed();
-  static std::uint64_t keysGiven = 0;
-  return finish(seed + ++keysGiven * Golden);
-}
 
 void WordLookup::reset(std::size_t size) {
   std::vector<Slot> slots(size);

@@ -19,11 +19,7 @@
 #include <vector>
 
 #include "wordtree/tree_node.h"
-
-// The hash of a word's bytes under `key`.
-std::uint64_t hashWord(std::string_view word, std::uint64_t key);
-// A key for a new table: random for each run, and different for each table.
-std::uint64_t newHashKey();
+#include "wordtree/word_hash.h"
 
 class WordLookup {
  public:
