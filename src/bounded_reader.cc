@@ -82,7 +82,9 @@ bool BoundedReader::refill() {
       return false;
     }
     char* first = buffer_.data();
-    char* last = std::remove(first, first + got, '\r');
+    // Most files have no carriage return at all: the library's search finds that quickly.
+    char* firstReturn = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(got)));
+    char* last = firstReturn == nullptr ? first + got : std::remove(firstReturn, first + got, '\r');
     next_ = 0;
     end_ = static_cast<std::size_t>(last - first);
     if (end_ > 0) return true;  // A fetch of nothing but carriage returns: fetch again.

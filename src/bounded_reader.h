@@ -22,6 +22,10 @@ inline std::size_t lineLength(const char* line) {
   return length;
 }
 
+// `byte` in lower case: what std::tolower does in the "C" locale, the one the program
+// runs in (it never sets another), without a library call for each word.
+inline char lowerCase(char byte) { return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; }
+
 enum class ReadResult {
   Read,      // Up to 79 bytes stored, ended by the delimiter (consumed) or the end of input.
   Nothing,   // Nothing stored: the input had ended, or an earlier read failed.

@@ -1,6 +1,5 @@
 #include "dictionary_file.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform.h"
@@ -18,7 +17,7 @@ LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& l
       continue;
     }
     char* word = lineBuffer.data();
-    word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    word[0] = lowerCase(word[0]);
     into.add(std::string_view(word, lineLength(word)));
   }
   return file->readFailed() ? LoadResult::ReadError : LoadResult::Loaded;

@@ -1,11 +1,9 @@
 #include "document_scan.h"
 
-#include <cctype>
-
 std::string_view normalizeToken(char* token) {
   std::size_t length = lineLength(token);
   if (length == 0) return std::string_view(token, 0);
-  token[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(token[0])));
+  token[0] = lowerCase(token[0]);
   const char last = token[length - 1];
   if (last == '.' || last == ',' || last == '?' || last == '!') {
     length -= 1;

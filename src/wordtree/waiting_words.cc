@@ -25,6 +25,38 @@ void WaitingWords::clear() {
   pendingBytes_ = 0;
 }
 
+namespace {
+
+// Whether two words have the same bytes: words are short, so a plain loop beats a call.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Copies `count` bytes, touching none outside either range: words are short, and a library
+// call or a string instruction would cost more than the copy.
+void copyBytes(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
+}  // namespace
+
 std::string_view WaitingWords::wordAt(Place place) const {
   const std::size_t offset = place - 1;
   const char* at = blocks_[offset >> BlockBits].bytes + (offset & (BlockSize - 1));
@@ -48,7 +80,7 @@ std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool&
     countStep();
     const Slot& slot = slots_[i];
     if (slot.place == 0) return i;
-    if (slot.hash == hash && wordAt(slot.place) == word) {
+    if (slot.hash == hash && sameBytes(wordAt(slot.place), word)) {
       found = true;
       return i;
     }
@@ -105,7 +137,7 @@ WaitingWords::Place WaitingWords::append(std::string_view word) {
   Block& block = blocks_.back();
   char* at = block.bytes + block.used;
   at[0] = static_cast<char>(word.size());
-  std::memcpy(at + 1, word.data(), word.size());
+  copyBytes(at + 1, word.data(), word.size());
   const Place place = static_cast<Place>(((blocks_.size() - 1) << BlockBits) + block.used + 1);
   block.used += 1 + word.size();
   bytes_ += 1 + word.size();
@@ -151,7 +183,7 @@ bool WaitingWords::add(std::string_view word) {
   Pending& next = pending_[(pendingFirst_ + pendingCount_) % PendingCapacity];
   next.hash = hashOf(word);
   next.length = static_cast<std::uint8_t>(word.size());
-  std::memcpy(next.bytes, word.data(), word.size());
+  copyBytes(next.bytes, word.data(), word.size());
   ++pendingCount_;
   pendingBytes_ += 1 + word.size();
 #if defined(__GNUC__) || defined(__clang__)
