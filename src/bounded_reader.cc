@@ -1,6 +1,7 @@
 #include "bounded_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform.h"
@@ -9,6 +10,34 @@ namespace {
 
 constexpr char ByteOrderMarkBytes[] = "\xEF\xBB\xBF";
 constexpr std::size_t ByteOrderMarkSize = 3;
+
+// Copies the bytes at `from` up to the first `delimiter` or `span` bytes, whichever comes
+// first, to `to`, and returns how many it copied. Lines and tokens are short: eight bytes
+// at a time, while all eight lie within `span`, beats a library call to find the end and
+// another to copy, and a loop over bytes that ends at a hard-to-guess length.
+std::size_t copyUpTo(char* to, const char* from, std::size_t span, char delimiter) {
+  std::size_t take = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
+  constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+  const std::uint64_t pattern = Ones * static_cast<unsigned char>(delimiter);
+  for (; take + 8 <= span; take += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, from + take, 8);
+    std::memcpy(to + take, &chunk, 8);
+    // A byte of `differs` is zero where the chunk holds the delimiter; the lowest set bit
+    // of `hits` is in the first such byte.
+    const std::uint64_t differs = chunk ^ pattern;
+    const std::uint64_t hits = (differs - Ones) & ~differs & Highs;
+    if (hits != 0) return take + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
+  }
+#endif
+  while (take < span && from[take] != delimiter) {
+    to[take] = from[take];
+    ++take;
+  }
+  return take;
+}
 
 }  // namespace
 
@@ -117,15 +146,8 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
       ++next_;
       return ReadResult::Read;
     }
-    // Lines and tokens are short: a plain loop beats a library call to find the end and
-    // another to copy.
     const std::size_t span = std::min(end_ - next_, MaxReadLength - stored);
-    char* to = line.data() + stored;
-    std::size_t take = 0;
-    while (take < span && from[take] != delimiter) {
-      to[take] = from[take];
-      ++take;
-    }
+    const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter);
     stored += take;
     line[stored] = '\0';
     next_ += take;

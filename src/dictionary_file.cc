@@ -1,14 +1,23 @@
 #include "dictionary_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform.h"
 
+namespace {
+
+constexpr std::size_t MaxReservedWords = std::size_t{1} << 20;
+
+}  // namespace
+
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer) {
   std::optional<BoundedReader> file = BoundedReader::open(path);
   if (!file) return LoadResult::CannotOpen;
-  // Real word lists take about ten bytes a line.
-  into.reserve(file->sizeHint() / 10);
+  // Real word lists take about ten bytes a line. The hint stops at a million words: a
+  // file that says it is larger (it may be sparse, or hold long lines) shows it by its
+  // words, and the table grows as they come.
+  into.reserve(std::min<std::size_t>(file->sizeHint() / 10, MaxReservedWords));
   for (;;) {
     const ReadResult result = file->read(lineBuffer, '\n');
     if (result == ReadResult::Nothing || result == ReadResult::Error) break;

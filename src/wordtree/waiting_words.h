@@ -11,6 +11,7 @@
 #ifndef SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 #define SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -56,7 +57,9 @@ class WaitingWords {
 
   // Makes room in the table for `count` more words. Throws std::bad_alloc when memory
   // runs out, leaving everything as it was.
-  void reserve(std::size_t count) { makeRoom(pendingCount_ + count, 0); }
+  void reserve(std::size_t count) {
+    makeRoom(pendingCount_ + std::min(count, DefaultMaxBytes), 0);  // No more words fit.
+  }
 
   // How many words are here, repeats added with add() and not yet checked included.
   std::size_t size() const { return count_ + pendingCount_; }
