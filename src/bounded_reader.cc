@@ -15,7 +15,8 @@ constexpr std::size_t ByteOrderMarkSize = 3;
 // first, to `to`, and returns how many it copied. Lines and tokens are short: eight bytes
 // at a time, while all eight lie within `span`, beats a library call to find the end and
 // another to copy, and a loop over bytes that ends at a hard-to-guess length.
-std::size_t copyUpTo(char* to, const char* from, std::size_t span, char delimiter) {
+// Sets `sawZero` when a zero byte may be among them (it can also be one just after).
+std::size_t copyUpTo(char* to, const char* from, std::size_t span, char delimiter, bool& sawZero) {
   std::size_t take = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
   constexpr std::uint64_t Ones = 0x0101010101010101ULL;
@@ -29,10 +30,12 @@ std::size_t copyUpTo(char* to, const char* from, std::size_t span, char delimite
     // of `hits` is in the first such byte.
     const std::uint64_t differs = chunk ^ pattern;
     const std::uint64_t hits = (differs - Ones) & ~differs & Highs;
+    if (((chunk - Ones) & ~chunk & Highs) != 0) sawZero = true;
     if (hits != 0) return take + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8;
   }
 #endif
   while (take < span && from[take] != delimiter) {
+    if (from[take] == '\0') sawZero = true;
     to[take] = from[take];
     ++take;
   }
@@ -61,7 +64,9 @@ BoundedReader::BoundedReader(BoundedReader&& other) noexcept
       markPending_(other.markPending_),
       atEnd_(other.atEnd_),
       readFailed_(other.readFailed_),
-      failed_(other.failed_) {
+      failed_(other.failed_),
+      stored_(other.stored_),
+      sawZero_(other.sawZero_) {
   other.owned_ = false;
 }
 
@@ -122,8 +127,10 @@ bool BoundedReader::refill() {
 
 ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
   line[0] = '\0';
+  stored_ = 0;
+  sawZero_ = false;
   if (failed_) return ReadResult::Nothing;
-  std::size_t stored = 0;
+  std::size_t& stored = stored_;
   for (;;) {
     if (next_ == end_ && !refill()) {
       if (readFailed_) {
@@ -147,7 +154,7 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
       return ReadResult::Read;
     }
     const std::size_t span = std::min(end_ - next_, MaxReadLength - stored);
-    const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter);
+    const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter, sawZero_);
     stored += take;
     line[stored] = '\0';
     next_ += take;

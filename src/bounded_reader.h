@@ -65,6 +65,13 @@ class BoundedReader {
   // including the next `delimiter`, and lets reading go on after it.
   void skipPast(char delimiter);
 
+  // The length of the text the last read stored in `line`, up to its first zero byte:
+  // what lineLength(line.data()) gives, mostly without looking at the bytes again.
+  // REQUIRES: `line` is the buffer of the last read, unchanged since.
+  std::size_t textLength(const LineBuffer& line) const {
+    return sawZero_ ? lineLength(line.data()) : stored_;
+  }
+
   // The size of the input when it is a regular file, 0 when not known: a hint.
   std::size_t sizeHint() const;
 
@@ -92,7 +99,9 @@ class BoundedReader {
   bool markPending_;  // A byte-order mark is still to be looked for at the start.
   bool atEnd_ = false;
   bool readFailed_ = false;
-  bool failed_ = false;  // Set by Nothing, Overflow and Error; reads then store nothing.
+  bool failed_ = false;     // Set by Nothing, Overflow and Error; reads then store nothing.
+  std::size_t stored_ = 0;  // Bytes the last read stored.
+  bool sawZero_ = false;    // The last read may have stored a zero byte.
 };
 
 #endif  // SPELLCHECK_BOUNDED_READER_H_

@@ -27,7 +27,7 @@ LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& l
     }
     char* word = lineBuffer.data();
     word[0] = lowerCase(word[0]);
-    into.add(std::string_view(word, lineLength(word)));
+    into.add(std::string_view(word, file->textLength(lineBuffer)));
   }
   return file->readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
 }

@@ -1,7 +1,8 @@
 #include "document_scan.h"
 
-std::string_view normalizeToken(char* token) {
-  std::size_t length = lineLength(token);
+std::string_view normalizeToken(char* token) { return normalizeToken(token, lineLength(token)); }
+
+std::string_view normalizeToken(char* token, std::size_t length) {
   if (length == 0) return std::string_view(token, 0);
   token[0] = lowerCase(token[0]);
   const char last = token[length - 1];
@@ -20,7 +21,8 @@ bool scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree&
   while (!document.atEnd()) {
     const ReadResult result = document.read(lineBuffer, ' ');
     if (result == ReadResult::Error) break;
-    const std::string_view token = normalizeToken(lineBuffer.data());
+    const std::string_view token =
+        normalizeToken(lineBuffer.data(), document.textLength(lineBuffer));
     if (!dictionary.search(token)) {
       misspelled.insert(token);
       console.write(token);

@@ -14,6 +14,8 @@
 // drops one trailing '.', ',', '?' or '!', or else a trailing "'s". Returns the result,
 // which lives in `token`'s bytes.
 std::string_view normalizeToken(char* token);
+// The same, for a token whose length, up to its first zero byte, is known.
+std::string_view normalizeToken(char* token, std::size_t length);
 
 // Reads `document` token by token through `lineBuffer`, up to its end. Each normalised
 // token that `dictionary` lacks is added to `misspelled`, reported on `console` as

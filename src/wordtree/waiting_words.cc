@@ -27,13 +27,29 @@ void WaitingWords::clear() {
 
 namespace {
 
-// Whether two words have the same bytes: words are short, so a plain loop beats a call.
-bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+// Whether the `count` bytes at `a` and at `b` are the same, looking at none outside them:
+// words are short, and a few loads of fixed size beat a library call or a loop over bytes.
+bool sameBytes(const char* a, const char* b, std::size_t count) {
+  auto same = [a, b](std::size_t at, auto bytes) {
+    decltype(bytes) x;
+    decltype(bytes) y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+  };
+  if (count >= 8) {
+    for (std::size_t at = 0; at + 8 < count; at += 8) {
+      if (!same(at, std::uint64_t{})) return false;
+    }
+    return same(count - 8, std::uint64_t{});
   }
-  return true;
+  if (count >= 4) return same(0, std::uint32_t{}) && same(count - 4, std::uint32_t{});
+  return count == 0 ||
+         (a[0] == b[0] && a[count / 2] == b[count / 2] && a[count - 1] == b[count - 1]);
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
 }
 
 // Copies `count` bytes, touching none outside either range: words are short, and a library
@@ -63,10 +79,6 @@ std::string_view WaitingWords::wordAt(Place place) const {
   return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
-std::uint32_t WaitingWords::hashOf(std::string_view word) const {
-  return static_cast<std::uint32_t>(hashWord(word, key_));
-}
-
 bool WaitingWords::fits(std::size_t length) const {
   return !unusable_ && length <= MaxWordLength && bytes_ + pendingBytes_ + 1 + length <= maxBytes_;
 }
@@ -80,7 +92,7 @@ std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool&
     countStep();
     const Slot& slot = slots_[i];
     if (slot.place == 0) return i;
-    if (slot.hash == hash && sameBytes(wordAt(slot.place), word)) {
+    if (slot.hash == hash && sameWord(wordAt(slot.place), word)) {
       found = true;
       return i;
     }
@@ -145,16 +157,6 @@ WaitingWords::Place WaitingWords::append(std::string_view word) {
   return place;
 }
 
-WaitingWords::Answer WaitingWords::find(std::string_view word) {
-  settleAll();
-  if (unusable_) return Answer::Unusable;
-  if (slots_.empty()) return Answer::Absent;
-  bool found;
-  std::size_t distance;
-  probe(word, hashOf(word), found, distance);
-  return found ? Answer::Found : Answer::Absent;
-}
-
 WaitingWords::Inserted WaitingWords::insert(std::string_view word) {
   settleAll();
   if (!fits(word.size())) return Inserted::Refused;
@@ -173,7 +175,7 @@ bool WaitingWords::add(std::string_view word) {
   // A line repeated at once costs nothing.
   if (pendingCount_ > 0) {
     const Pending& newest = pending_[(pendingFirst_ + pendingCount_ - 1) % PendingCapacity];
-    if (newest.word() == word) return true;
+    if (sameWord(newest.word(), word)) return true;
   }
   // Room for every pending word and this one: the oldest is checked now, when the table is
   // full of pending words, and the others later, when there may be no room to make.

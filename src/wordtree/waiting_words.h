@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wordtree/word_hash.h"
+
 class WaitingWords {
  public:
   // The longest word kept here; a longer one is refused.
@@ -40,7 +42,15 @@ class WaitingWords {
   // Looks `word` up, looking at no more than ProbeLimit + 1 slots once the words added
   // with add() are checked for repeats, which this does first. Throws std::bad_alloc
   // when memory runs out while it checks them; every word is still here then.
-  Answer find(std::string_view word);
+  Answer find(std::string_view word) {
+    if (pendingCount_ > 0) settleAll();
+    if (unusable_) return Answer::Unusable;
+    if (slots_.empty()) return Answer::Absent;
+    bool found;
+    std::size_t distance;
+    probe(word, hashOf(word), found, distance);
+    return found ? Answer::Found : Answer::Absent;
+  }
 
   enum class Inserted { Added, Present, Refused };
 
@@ -91,7 +101,9 @@ class WaitingWords {
   static constexpr std::size_t PendingCapacity = 32;
 
   std::string_view wordAt(Place place) const;
-  std::uint32_t hashOf(std::string_view word) const;
+  std::uint32_t hashOf(std::string_view word) const {
+    return static_cast<std::uint32_t>(hashWord(word, key_));
+  }
   // Whether a word of `length` bytes fits the limits, beside the words already here.
   bool fits(std::size_t length) const;
   // Probes for `word` from its home slot. Returns the slot that holds it and sets

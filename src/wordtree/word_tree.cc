@@ -235,8 +235,6 @@ TreeNode** WordTree::linkTo(std::string_view word) {
   return link;
 }
 
-int WordTree::search(std::string_view word) const { return contains(word); }
-
 int WordTree::remove(std::string_view word) {
   if (!contains(word)) return 0;
   linkWaiting();  // The links are needed from here on.

@@ -77,7 +77,7 @@ class WordTree {
   // Returns 1 when an equal word is present, 0 otherwise. The tree's words and links do
   // not change, but the first search after inserts may check added words for repeats or
   // build the hash table of the nodes, which can throw std::bad_alloc.
-  int search(std::string_view word) const;
+  int search(std::string_view word) const { return contains(word); }
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
   // A node with two children takes its in-order predecessor's word, and the predecessor's
