@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(static_cast<int>(result) == static_cast<int>(want), "result");
     check(std::memcmp(line.data(), stored.data(), stored.size()) == 0, "stored bytes");
     check(line[stored.size()] == '\0', "terminating zero");
+    check(reader.textLength(line) == std::strlen(line.data()), "text length");
     check(reader.atEnd() == model.atEnd(), "end of input");
     if (result == ReadResult::Overflow && skipLongLines) {
       reader.skipPast(delimiter);

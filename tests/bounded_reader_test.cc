@@ -72,6 +72,8 @@ class BoundedReaderTest : public ::testing::Test {
           const std::size_t length = c.steps[i].stored.size();
           EXPECT_EQ(std::string(line.data(), length), c.steps[i].stored);
           EXPECT_EQ(line[length], '\0');
+          // The length it tells is that of the text up to its first zero byte.
+          EXPECT_EQ(reader.textLength(line), std::string(line.data()).size());
           EXPECT_EQ(reader.atEnd(), c.steps[i].atEnd);
         }
         ::close(handle);
@@ -143,6 +145,19 @@ TEST_F(BoundedReaderTest, ReadsUpToTheDelimiterWithinTheLimit) {
        std::string("a\0b\n", 4),
        '\n',
        {{ReadResult::Read, std::string("a\0b", 3), false}}},
+      {"zero bytes past the first eight, and just past a delimiter",
+       std::string("abcdefghijk\0mnopqrstu\nabc\n\0defghijklmnop\n", 41),
+       '\n',
+       {{ReadResult::Read, std::string("abcdefghijk\0mnopqrstu", 21), false},
+        {ReadResult::Read, "abc", false},
+        {ReadResult::Read, std::string("\0defghijklmnop", 14), false}}},
+      {"lines of seven, eight, nine and sixteen bytes",
+       "abcdefg\nabcdefgh\nabcdefghi\nabcdefghijklmnop\n",
+       '\n',
+       {{ReadResult::Read, "abcdefg", false},
+        {ReadResult::Read, "abcdefgh", false},
+        {ReadResult::Read, "abcdefghi", false},
+        {ReadResult::Read, "abcdefghijklmnop", false}}},
   };
   checkReads(cases, ByteOrderMark::Keep);
 }
