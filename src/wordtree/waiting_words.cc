@@ -5,9 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "wordtree/step_count.h"
+#include "wordtree/robin_hood.h"
 #include "wordtree/word_hash.h"
-#include "wordtree/word_lookup.h"
 
 WaitingWords::WaitingWords(std::size_t maxBytes) : maxBytes_(std::min(maxBytes, DefaultMaxBytes)) {}
 
@@ -85,21 +84,12 @@ bool WaitingWords::fits(std::size_t length) const {
 
 std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool& found,
                                 std::size_t& distance) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  found = false;
-  for (distance = 0;; ++distance, i = (i + 1) & mask) {
-    countStep();
-    const Slot& slot = slots_[i];
-    if (slot.place == 0) return i;
-    if (slot.hash == hash && sameWord(wordAt(slot.place), word)) {
-      found = true;
-      return i;
-    }
-    // Entries lie in order of their distance from home: the word would have been here.
-    // And none lies past the limit.
-    if (displacement(i) < distance || distance == WordLookup::ProbeLimit) return i;
-  }
+  return robin_hood::probe(
+      slots_, hash,
+      [this, hash, word](const Slot& slot) {
+        return slot.hash == hash && sameWord(wordAt(slot.place), word);
+      },
+      found, distance);
 }
 
 void WaitingWords::makeRoom(std::size_t count, std::size_t length) {
@@ -126,23 +116,7 @@ void WaitingWords::makeRoom(std::size_t count, std::size_t length) {
 }
 
 void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
-    if (distance > WordLookup::ProbeLimit) {
-      unusable_ = true;  // The entry carried this far is dropped.
-      return;
-    }
-    if (slots_[i].place == 0) {
-      slots_[i] = entry;
-      return;
-    }
-    // The entry further from home takes the slot; the other goes on looking.
-    const std::size_t occupant = displacement(i);
-    if (occupant < distance) {
-      std::swap(entry, slots_[i]);
-      distance = occupant;
-    }
-  }
+  if (!robin_hood::placeFrom(slots_, slot, distance, entry)) unusable_ = true;
 }
 
 WaitingWords::Place WaitingWords::append(std::string_view word) {

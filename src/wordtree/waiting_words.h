@@ -3,11 +3,11 @@
 // lookups. A word list that is only loaded and searched lives here from start to end, in
 // little more memory than its own bytes, and no node is made for it.
 //
-// The table is Robin Hood linear probing, keyed at random for each table, with 8-byte
-// slots (a word's place in the blocks and 32 bits of its hash). As in WordLookup, no
-// entry lies more than WordLookup::ProbeLimit slots from home, so a lookup looks at no
-// more than ProbeLimit + 1 slots. An entry that would have to lie further makes the table
-// unusable instead: the owner then links the words, and its other indexes take over.
+// The table is Robin Hood linear probing (robin_hood.h), keyed at random for each table, with
+// 8-byte slots (a word's place in the blocks and 32 bits of its hash). As in WordLookup, no entry
+// lies more than robin_hood::ProbeLimit slots from home, so a lookup looks at no more than
+// ProbeLimit + 1 slots. An entry that would have to lie further makes the table unusable instead:
+// the owner then links the words, and its other indexes take over.
 #ifndef SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 #define SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 
@@ -89,6 +89,7 @@ class WaitingWords {
   struct Slot {
     std::uint32_t hash = 0;  // The low bits of the word's hash: its home, and a quick check.
     Place place = 0;
+    bool free() const { return place == 0; }
   };
 
   // A word added with add() and not yet checked: its home slot has been asked for early.
@@ -110,9 +111,6 @@ class WaitingWords {
   // `found`, or returns where its entry would go, with `distance` from home set.
   std::size_t probe(std::string_view word, std::uint32_t hash, bool& found,
                     std::size_t& distance) const;
-  std::size_t displacement(std::size_t i) const {
-    return (i - slots_[i].hash) & (slots_.size() - 1);
-  }
   // Makes room in the table for `count` more entries, and in the blocks for a word of
   // `length` bytes. Throws std::bad_alloc, leaving everything as it was.
   void makeRoom(std::size_t count, std::size_t length);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "wordtree/step_count.h"
-
 void WordLookup::reset(std::size_t size) {
   std::vector<Slot> slots(size);
   std::vector<std::uint64_t> leftOut((size + 63) / 64);
@@ -15,21 +13,10 @@ void WordLookup::reset(std::size_t size) {
 
 std::size_t WordLookup::probe(std::string_view word, std::uint64_t hash, bool& found,
                               std::size_t& distance) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  found = false;
-  for (distance = 0;; ++distance, i = (i + 1) & mask) {
-    countStep();
-    const Slot& slot = slots_[i];
-    if (slot.node == nullptr) return i;
-    if (slot.hash == hash && slot.node->word == word) {
-      found = true;
-      return i;
-    }
-    // Entries lie in order of their distance from home: the word would have been here.
-    // And none lies past the limit.
-    if (displacement(i) < distance || distance == ProbeLimit) return i;
-  }
+  return robin_hood::probe(
+      slots_, hash,
+      [hash, word](const Slot& slot) { return slot.hash == hash && slot.node->word == word; },
+      found, distance);
 }
 
 WordLookup::Answer WordLookup::find(std::string_view word, TreeNode*& node) const {
@@ -92,24 +79,12 @@ void WordLookup::reserve(std::size_t count) {
 }
 
 bool WordLookup::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
-    if (distance > ProbeLimit) {
-      markLeftOut(entry.hash);
-      return false;
-    }
-    if (slots_[i].node == nullptr) {
-      slots_[i] = entry;
-      ++used_;
-      return true;
-    }
-    // The entry further from home takes the slot; the other goes on looking.
-    const std::size_t occupant = displacement(i);
-    if (occupant < distance) {
-      std::swap(entry, slots_[i]);
-      distance = occupant;
-    }
+  if (!robin_hood::placeFrom(slots_, slot, distance, entry)) {
+    markLeftOut(entry.hash);
+    return false;
   }
+  ++used_;
+  return true;
 }
 
 void WordLookup::prefetch(std::uint64_t hash) const {
@@ -129,7 +104,8 @@ void WordLookup::erase(std::string_view word) {
   // Backward shift: the entries after it that are not at home move one slot back, so the
   // entries stay in order of distance, every one still within the limit.
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t next = (hole + 1) & mask; slots_[next].node != nullptr && displacement(next) > 0;
+  for (std::size_t next = (hole + 1) & mask;
+       !slots_[next].free() && robin_hood::displacement(slots_, next) > 0;
        next = (next + 1) & mask) {
     slots_[hole] = slots_[next];
     hole = next;

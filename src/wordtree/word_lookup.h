@@ -18,13 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "wordtree/robin_hood.h"
 #include "wordtree/tree_node.h"
 #include "wordtree/word_hash.h"
 
 class WordLookup {
  public:
   // The most slots an entry may lie past its home slot.
-  static constexpr std::size_t ProbeLimit = 32;
+  static constexpr std::size_t ProbeLimit = robin_hood::ProbeLimit;
 
   WordLookup() = default;
   WordLookup(const WordLookup&) = delete;
@@ -54,16 +55,6 @@ class WordLookup {
   template <typename ForEach>
   void rebuild(std::size_t count, ForEach forEach);
 
-  // Adds the nodes that `forEach(visit)` visits, `count` at most, in that order, after
-  // making room for them; fetches slots ahead, so that many nodes cost little more than
-  // one. A node whose word the table already holds (from before, or from an earlier node
-  // of the same call) is not added: `repeat(node)` is called with it instead. Returns
-  // false when some node would have to be left out: the table is then no longer usable,
-  // until the next rebuild(). Throws std::bad_alloc when memory runs out, leaving the
-  // table as it was. REQUIRES: no word of the table is left out.
-  template <typename ForEach, typename Repeat>
-  bool addDistinct(std::size_t count, ForEach forEach, Repeat repeat);
-
   // Makes room for `count` more nodes. Throws std::bad_alloc when memory runs out, leaving
   // the table as it was.
   void reserve(std::size_t count);
@@ -86,16 +77,13 @@ class WordLookup {
   struct Slot {
     TreeNode* node = nullptr;  // Null for a free slot.
     std::uint64_t hash = 0;    // Hash of node->word, kept to skip most word comparisons.
+    bool free() const { return node == nullptr; }
   };
 
   // Probes for `word` from its home slot. Returns the slot that holds it and sets `found`,
   // or returns where an entry for it would go, with `distance` from home set.
   std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
                     std::size_t& distance) const;
-  // How far the entry in slot `i` lies from its home.
-  std::size_t displacement(std::size_t i) const {
-    return (i - slots_[i].hash) & (slots_.size() - 1);
-  }
   // Puts the entry {node, hash} in at `slot`, `distance` from its home, moving entries
   // nearer their home on, and leaving out whichever entry would go past the limit.
   // Returns false when it left an entry out.
@@ -138,38 +126,6 @@ void WordLookup::rebuild(std::size_t count, ForEach forEach) {
   for (std::size_t i = queued > Ahead ? queued - Ahead : 0; i < queued; ++i) {
     place(ahead[i % Ahead].node, ahead[i % Ahead].hash);
   }
-}
-
-template <typename ForEach, typename Repeat>
-bool WordLookup::addDistinct(std::size_t count, ForEach forEach, Repeat repeat) {
-  reserve(count);
-  constexpr std::size_t Ahead = 16;
-  Slot ahead[Ahead];
-  std::size_t queued = 0;
-  bool placed = true;
-  // Adds the node queued `Ahead` nodes ago, whose home slot has been fetched meanwhile.
-  auto settle = [&](const Slot& entry) {
-    if (!placed) return;
-    bool found;
-    std::size_t distance;
-    const std::size_t slot = probe(entry.node->word, entry.hash, found, distance);
-    if (found) {
-      repeat(entry.node);
-    } else {
-      placed = placeFrom(slot, distance, entry);
-    }
-  };
-  forEach([&](TreeNode* node) {
-    Slot& next = ahead[queued % Ahead];
-    if (queued >= Ahead) settle(next);
-    next = Slot{node, hashWord(node->word, key_)};
-    prefetch(next.hash);
-    ++queued;
-  });
-  for (std::size_t i = queued > Ahead ? queued - Ahead : 0; i < queued; ++i) {
-    settle(ahead[i % Ahead]);
-  }
-  return placed;
 }
 
 #endif  // SPELLCHECK_WORDTREE_WORD_LOOKUP_H_
