@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+#include "reference_tree.h"
+#include "tree_listing.h"
+#include "word_names.h"
 #include "wordtree/step_count.h"
 #include "wordtree/word_tree.h"
 
@@ -70,6 +73,35 @@ TEST(LookupBoundTest, EveryWordInOneSlotStaysLogarithmic) {
   std::printf("worst steps of one operation: %llu (bound %llu)\n",
               static_cast<unsigned long long>(worst),
               static_cast<unsigned long long>(stepBound(model.size())));
+}
+
+// With every word in one slot, the words waiting for links soon overflow their table,
+// some of them not yet checked for repeats: the tree links them, repeats dropped, and
+// goes on linked with the same words and the links the plain tree has.
+TEST(LookupBoundTest, WaitingWordsPastTheTableAreLinkedWithTheirRepeatsDropped) {
+  for (int mix = 0; mix < 3; ++mix) {  // add only; add and insert; add and search.
+    SCOPED_TRACE(mix);
+    WordTree tree;
+    ReferenceTree plain;
+    std::set<std::string> model;
+    for (int i = 0; i < 300; ++i) {
+      const std::string word = numbered(i * 7 % 90);  // Repeats, near and far.
+      if (mix == 1 && i % 4 == 0) {
+        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second)) << word;
+      } else {
+        tree.add(word);
+        model.insert(word);
+      }
+      plain.insert(word);
+      if (mix == 2 && i % 5 == 0) {
+        const std::string probe = numbered(i % 120);
+        ASSERT_EQ(tree.search(probe), static_cast<int>(model.count(probe))) << probe;
+      }
+    }
+    for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word;
+    ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+    ASSERT_EQ(listing(tree), listingOf(model));
+  }
 }
 
 }  // namespace
