@@ -127,41 +127,48 @@ bool BoundedReader::refill() {
 
 ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
   line[0] = '\0';
-  stored_ = 0;
-  sawZero_ = false;
-  if (failed_) return ReadResult::Nothing;
-  std::size_t& stored = stored_;
+  // Kept in locals while bytes are stored: a store through `line` could change any member,
+  // as far as the compiler can tell.
+  std::size_t stored = 0;
+  bool sawZero = false;
+  auto finish = [&](ReadResult result) {
+    stored_ = stored;
+    sawZero_ = sawZero;
+    return result;
+  };
+  if (failed_) return finish(ReadResult::Nothing);
   for (;;) {
     if (next_ == end_ && !refill()) {
       if (readFailed_) {
         failed_ = true;
-        return ReadResult::Error;
+        return finish(ReadResult::Error);
       }
       if (stored == 0) {
         failed_ = true;
-        return ReadResult::Nothing;
+        return finish(ReadResult::Nothing);
       }
-      return ReadResult::Read;  // The last line or token, ended by the end of the input.
+      return finish(ReadResult::Read);  // The last line or token, ended by the end of the input.
     }
-    const char* from = buffer_.data() + next_;
+    const std::size_t next = next_;
+    const char* from = buffer_.data() + next;
     if (stored == MaxReadLength) {
       // The buffer is full: the read succeeds only if the delimiter comes next.
       if (*from != delimiter) {
         failed_ = true;
-        return ReadResult::Overflow;
+        return finish(ReadResult::Overflow);
       }
-      ++next_;
-      return ReadResult::Read;
+      next_ = next + 1;
+      return finish(ReadResult::Read);
     }
-    const std::size_t span = std::min(end_ - next_, MaxReadLength - stored);
-    const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter, sawZero_);
+    const std::size_t span = std::min(end_ - next, MaxReadLength - stored);
+    const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter, sawZero);
     stored += take;
     line[stored] = '\0';
-    next_ += take;
     if (take < span) {
-      ++next_;  // The delimiter.
-      return ReadResult::Read;
+      next_ = next + take + 1;  // Past the delimiter.
+      return finish(ReadResult::Read);
     }
+    next_ = next + take;
   }
 }
 

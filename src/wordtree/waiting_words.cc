@@ -92,7 +92,7 @@ std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool&
       found, distance);
 }
 
-void WaitingWords::makeRoom(std::size_t count, std::size_t length) {
+void WaitingWords::grow(std::size_t count, std::size_t length) {
   // Everything that allocates comes before the first change.
   std::size_t size = slots_.empty() ? 16 : slots_.size();
   while ((count_ + count) * 4 > size * 3) size *= 2;

@@ -113,7 +113,13 @@ class WaitingWords {
                     std::size_t& distance) const;
   // Makes room in the table for `count` more entries, and in the blocks for a word of
   // `length` bytes. Throws std::bad_alloc, leaving everything as it was.
-  void makeRoom(std::size_t count, std::size_t length);
+  void makeRoom(std::size_t count, std::size_t length) {
+    const bool roomy = (count_ + count) * 4 <= slots_.size() * 3 && !blocks_.empty() &&
+                       blocks_.back().used + 1 + length <= BlockSize;
+    if (!roomy) grow(count, length);
+  }
+  // The rest of makeRoom(): grows the table, or starts a block, or both.
+  void grow(std::size_t count, std::size_t length);
   // Copies `word` to the end of the blocks and returns its place; its entry is the
   // caller's to add. REQUIRES: makeRoom(0, word.size()) since the last append.
   Place append(std::string_view word);
