@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Measures spellcheck on real word lists, side by side with aspell and hunspell, and runs
 # the word tree's micro-benchmarks. Installs what it needs when missing.
-#   bash bench/run.sh            (RUNS=9 bash bench/run.sh for more runs per figure)
+#   bash bench/run.sh            (RUNS=25 bash bench/run.sh for more runs per figure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${RUNS:-7}
+runs=${RUNS:-15}
 
 packages=(g++ cmake ninja-build libbenchmark-dev python3 time wamerican wamerican-huge aspell aspell-en
           hunspell hunspell-en-us)

@@ -36,9 +36,12 @@ def measure(folder, programs, runs):
     """Alternates runs of the programs in folder; returns their medians and peaks."""
     times = {name: [] for name in programs}
     peaks = {name: 0 for name in programs}
-    for _ in range(runs):
-        for name, make in programs.items():
-            command, stdin_bytes = make(folder)
+    names = list(programs)
+    for run in range(runs):
+        # Each program takes its turn first, so that none always follows the same one (and
+        # finds the caches as that one left them).
+        for name in names[run % len(names):] + names[:run % len(names)]:
+            command, stdin_bytes = programs[name](folder)
             seconds, peak = run_once(command, folder, stdin_bytes)
             times[name].append(seconds)
             peaks[name] = max(peaks[name], peak)

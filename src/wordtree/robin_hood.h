@@ -29,8 +29,8 @@ std::size_t displacement(const std::vector<Slot>& slots, std::size_t i) {
 // `found`, or returns the slot where such an entry would go; sets `distance` to how far
 // that slot lies from home. REQUIRES: the table has slots.
 template <typename Slot, typename Matches>
-std::size_t probe(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches, bool& found,
-                  std::size_t& distance) {
+std::size_t probe(const std::vector<Slot>& slots, std::uint64_t hash, const Matches& matches,
+                  bool& found, std::size_t& distance) {
   const std::size_t mask = slots.size() - 1;
   std::size_t i = static_cast<std::size_t>(hash) & mask;
   found = false;
