@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "wordtree/robin_hood.h"
 #include "wordtree/word_hash.h"

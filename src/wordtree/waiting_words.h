@@ -3,11 +3,11 @@
 // lookups. A word list that is only loaded and searched lives here from start to end, in
 // little more memory than its own bytes, and no node is made for it.
 //
-// The table is Robin Hood linear probing (robin_hood.h), keyed at random for each table, with
-// 8-byte slots (a word's place in the blocks and 32 bits of its hash). As in WordLookup, no entry
-// lies more than robin_hood::ProbeLimit slots from home, so a lookup looks at no more than
-// ProbeLimit + 1 slots. An entry that would have to lie further makes the table unusable instead:
-// the owner then links the words, and its other indexes take over.
+// The table follows robin_hood.h and is keyed at random for each table; its slots take 8
+// bytes (a word's place in the blocks and 32 bits of its hash), and a lookup looks at no
+// more than ProbeLimit + 1 of them. Where WordLookup leaves out an entry that would have
+// to lie further, this table becomes unusable instead: the owner then links the words,
+// and its other indexes take over.
 #ifndef SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 #define SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 
@@ -99,7 +99,7 @@ class WaitingWords {
     char bytes[MaxWordLength];
     std::string_view word() const { return std::string_view(bytes, length); }
   };
-  static constexpr std::size_t PendingCapacity = 32;
+  static constexpr std::size_t PendingCapacity = 16;
 
   std::string_view wordAt(Place place) const;
   std::uint32_t hashOf(std::string_view word) const {
