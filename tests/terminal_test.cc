@@ -103,6 +103,16 @@ class TerminalTest : public ::testing::Test {
     waitFor(PausePrompt);
   }
 
+  // Answers "n" to the review's last question, presses a key at the farewell, and waits
+  // for the program to end; returns its wait status.
+  int leaveAfterTheReview() {
+    waitFor("words? ");
+    type("n\r");
+    waitFor(PausePrompt);
+    type("x");
+    return finish();
+  }
+
   // Waits up to two seconds for the terminal to be in key mode.
   bool becomesKeyMode() {
     for (int i = 0; i < 200 && !keyMode(); ++i) readSome(10);
@@ -195,11 +205,7 @@ TEST_F(TerminalTest, WordThatCannotBeAddedIsReportedAndWaitsForAKey) {
   type("zzz\r");
   waitFor(PausePrompt);
   type("k");
-  waitFor("words? ");
-  type("n\r");
-  waitFor(PausePrompt);
-  type("x");
-  const int status = finish();
+  const int status = leaveAfterTheReview();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(std::filesystem::is_directory(dir_.file("Dict.txt")));
   EXPECT_TRUE(lineModeWithEcho());
@@ -241,11 +247,7 @@ TEST_F(TerminalTest, KeyWaitTakesEveryByteOfOneKeyPress) {
     std::string screen = waitFor("list: ");
     EXPECT_NE(screen.find("< helo wrold  >"), std::string::npos) << screen;
     type("helo\r");
-    waitFor("words? ");
-    type("n\r");
-    waitFor(PausePrompt);
-    type("x");
-    const int status = finish();
+    const int status = leaveAfterTheReview();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n\r\nhelo");
     dir_.write("Dict.txt", "the\r\n");

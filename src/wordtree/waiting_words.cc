@@ -99,11 +99,9 @@ void WaitingWords::grow(std::size_t count, std::size_t length) {
   if (size == slots_.size() && !newBlock) return;
   std::vector<Slot> slots;
   if (size != slots_.size()) slots.resize(size);
-  char* block = nullptr;
   if (newBlock) {
-    blocks_.reserve(blocks_.size() + 1);
-    block = static_cast<char*>(::operator new(BlockSize));
-    blocks_.push_back(Block{block, 0});
+    blocks_.reserve(blocks_.size() + 1);  // So that the push cannot throw and leak the block.
+    blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
   }
   if (size == slots_.size()) return;
   if (slots_.empty()) key_ = newHashKey();
