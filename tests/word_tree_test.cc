@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reference_tree.h"
@@ -336,6 +337,53 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
       }
       ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
     }
+  }
+}
+
+// forEachWord sees the words wherever they are held: waiting (repeats included, which
+// add() tells only a few words later), linked, or linked part way through the adds, and
+// after removals; the empty word is a word like any other.
+TEST(WordTreeTest, ForEachWordVisitsEveryWordWaitingOrLinked) {
+  const struct {
+    const char* name;
+    std::size_t maxWaitingBytes;
+    bool removeSome;  // Which links the words first.
+  } cases[] = {
+      {"waiting", WaitingWords::DefaultMaxBytes, false},
+      {"linked part way by the byte limit", 3000, false},
+      {"linked by removals", WaitingWords::DefaultMaxBytes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WordTreeTuning tuning;
+    tuning.maxWaitingBytes = c.maxWaitingBytes;
+    WordTree tree(tuning);
+    std::set<std::string> model;
+    std::multiset<std::string> visited;
+    const auto visitAll = [&] {
+      visited.clear();
+      tree.forEachWord([&](std::string_view word) { visited.emplace(word); });
+    };
+    visitAll();
+    EXPECT_TRUE(visited.empty());
+    std::mt19937 random(17);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string word = i == 0 ? std::string() : numbered(static_cast<int>(random() % 700));
+      tree.add(word);
+      model.insert(word);
+    }
+    if (c.removeSome) {
+      for (int n = 0; n < 700; n += 3) {
+        tree.remove(numbered(n));
+        model.erase(numbered(n));
+      }
+    }
+    visitAll();
+    EXPECT_EQ(std::set<std::string>(visited.begin(), visited.end()), model);
+    for (const std::string& word : model) EXPECT_EQ(tree.search(word), 1) << word;
+    // Every repeat has been told by the searches: each word comes once now.
+    visitAll();
+    EXPECT_EQ(visited.size(), model.size());
   }
 }
 

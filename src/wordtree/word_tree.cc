@@ -143,6 +143,12 @@ void WordTree::linkWaiting() const {
   lookupReady_ = false;  // The table holds none of the new nodes.
 }
 
+void WordTree::forEachWord(const std::function<void(std::string_view)>& visit) const {
+  // Only one of the two holds words at a time.
+  waiting_.forEach([&visit](std::string_view word) { visit(word); });
+  order_.forEach([&visit](const TreeNode* node) { visit(node->word); });
+}
+
 const TreeNode* WordTree::rootNode() const {
   linkWaiting();
   return root;

@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,11 @@ class WordTree {
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
   // "-NO MISPELLED WORDS-" when empty), then " >\n".
   void print(std::FILE* out = stdout) const;
+
+  // Calls `visit(word)` with every word held, waiting or linked, in no set order, without
+  // making links: O(n). A word given to add() again among the last few adds may come
+  // twice; every other word comes once. `visit` must not change the tree.
+  void forEachWord(const std::function<void(std::string_view)>& visit) const;
 
   // The top node, null when the tree is empty; for tests that check the tree's shape.
   // Links the waiting words first, which can throw std::bad_alloc.
