@@ -4,14 +4,14 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # One flat folder: the program beside its README and examples.
+  # One flat folder: the program beside its README, licence and examples.
   install(TARGETS spellcheck RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
   install(DIRECTORY examples DESTINATION .)
 else()
   install(TARGETS spellcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES doc/spellcheck.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
@@ -34,9 +34,10 @@ else()
   # The paragraph under the summary line of Debian's Description; each line
   # is indented by one space (CPack adds it).
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "spellcheck reads the word list Dict.txt and the document Input.doc in the\ncurrent directory and prints every word of the document that the list lacks,\none line per occurrence, with their count. A review then lets the user pick\nreported words; each picked word is appended to Dict.txt, so later runs\naccept it.")
+    "spellcheck checks text files against a word list, one word per line, and\nprints every word the list lacks, one line per occurrence, with its file,\nline and column on request. Its exit status tells a script or a CI job\nwhether a word was reported. A review then lets the user pick reported\nwords and adds them to the word list or a personal list, so later runs\naccept them. Run with no argument, it checks Input.doc against Dict.txt in\nthe current directory.")
   # The man page gzipped, and the changelog and copyright a Debian package carries,
-  # put in the staged tree just before it is packed.
+  # put in the staged tree just before it is packed; the copyright holds the licence,
+  # so LICENSE itself is left out of the package.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/stage-deb.cmake)
   set(CPACK_SPELLCHECK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 endif()
