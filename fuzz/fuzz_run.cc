@@ -143,17 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "write keyboard");
   lseek(keyboard, 0, SEEK_SET);
   const int screenHandle = memfd_create("screen", 0);
-  std::FILE* screen = fdopen(screenHandle, "w+");
 
   int status;
   {
     RunState state;
-    Console console(keyboard, screen);
+    Console console(keyboard, screenHandle);
     status = runSpellCheck(state, console, folder->path());
-    std::fflush(screen);
   }
   const std::string out = fileBytes(screenHandle);
-  std::fclose(screen);
+  close(screenHandle);
   close(keyboard);
   std::optional<std::string> dictAfter;
   if (access(folder->file("Dict.txt").c_str(), F_OK) == 0) dictAfter = folder->read("Dict.txt");

@@ -8,62 +8,58 @@ constexpr std::size_t GatherCapacity = 64 * 1024;
 
 }  // namespace
 
-Console::Console(int keyboard, std::FILE* screen)
-    : keyboard_(keyboard),
-      screen_(screen),
-      screenIsTerminal_(platform::isTerminal(screen)),
-      replies_(keyboard) {
-  if (!screenIsTerminal_) std::setvbuf(screen_, nullptr, _IOFBF, 64 * 1024);
+Console::Console(int keyboard, int screen)
+    : keyboard_(keyboard), screen_(screen), replies_(keyboard) {
+  gathered_.reserve(GatherCapacity);
 }
 
-Console::~Console() { handOver(); }
+Console::~Console() { flush(); }
 
 void Console::write(std::string_view text) {
-  if (screenIsTerminal_) {
-    std::fwrite(text.data(), 1, text.size(), screen_);
-    std::fflush(screen_);
+  if (gathered_.size() + text.size() > GatherCapacity) flush();
+  if (failed_) return;
+  if (text.size() > GatherCapacity) {
+    hand(text);
     return;
   }
-  if (gathered_.capacity() == 0) gathered_.reserve(GatherCapacity);
-  if (gathered_.size() + text.size() > gathered_.capacity()) handOver();
-  if (text.size() > gathered_.capacity()) {
-    std::fwrite(text.data(), 1, text.size(), screen_);
-    return;
-  }
-  gathered_.insert(gathered_.end(), text.begin(), text.end());
-}
-
-void Console::handOver() {
-  if (gathered_.empty()) return;
-  std::fwrite(gathered_.data(), 1, gathered_.size(), screen_);
-  gathered_.clear();
-}
-
-std::FILE* Console::screen() {
-  handOver();
-  return screen_;
-}
-
-void Console::wrote() {
-  if (screenIsTerminal_) std::fflush(screen_);
+  gathered_.append(text);
 }
 
 void Console::flush() {
-  handOver();
-  std::fflush(screen_);
+  if (gathered_.empty()) return;
+  hand(gathered_);
+  gathered_.clear();
+}
+
+void Console::hand(std::string_view bytes) {
+  if (failed_) return;
+  if (!platform::writeOutput(screen_, bytes, failure_)) failed_ = true;
 }
 
 ReadResult Console::readLine(LineBuffer& line) {
   flush();
+  if (failed_) {
+    line[0] = '\0';
+    return ReadResult::Nothing;
+  }
   return replies_.read(line, '\n');
 }
 
 void Console::clearScreen() {
-  handOver();
-  platform::clearScreen(screen_);
+  flush();
+  if (!failed_ && !platform::clearScreen(screen_, failure_)) failed_ = true;
 }
 
 void Console::pauseForKey() {
-  handOver();
-  platform::pauseForKey(keyboard_, screen_);
+  flush();
+  if (!failed_ && !platform::pauseForKey(keyboard_, screen_, failure_)) failed_ = true;
+}
+
+int Console::finish(int status, int failureStatus) {
+  flush();
+  if (!failed_) return status;
+  std::string line = "spellcheck: write error: " + failure_ + "\n";
+  std::string ignored;
+  platform::writeOutput(platform::StandardError, line, ignored);
+  return failureStatus;
 }

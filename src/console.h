@@ -1,51 +1,63 @@
 // The user's console: replies read line by line from the keyboard, messages written to
-// the screen. On a terminal every message shows at once; to a pipe or a file, output is
-// buffered and flushed before every read, every platform step and at the end.
+// the screen. What is written is gathered and handed to the screen in large pieces, and
+// always in full before the program waits: before a reply or a key is read, before the
+// screen is cleared, and when flushed. A write that fails is remembered: from then on
+// nothing is written or read, and the run is to end at once.
 #ifndef SPELLCHECK_CONSOLE_H_
 #define SPELLCHECK_CONSOLE_H_
 
-#include <cstdio>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "bounded_reader.h"
 
 class Console {
  public:
-  // Reads replies from the input handle `keyboard` and writes to `screen`; neither is
-  // owned. Sets up the buffering of `screen`, so it must not have been written yet.
-  Console(int keyboard, std::FILE* screen);
+  // Reads replies from the input handle `keyboard` and writes to the output handle
+  // `screen`; neither is owned.
+  Console(int keyboard, int screen);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
-  // Hands the text still gathered to the screen, unflushed.
+  // Hands the text still gathered to the screen.
   ~Console();
 
+  // Gathers `text` for the screen; does nothing once the screen has failed.
   void write(std::string_view text);
-  // Call after writing to screen() directly: shows the text at once on a terminal.
-  void wrote();
-  // Hands every written byte to the screen and flushes it.
+  // Hands every gathered byte to the screen.
   void flush();
 
-  // Flushes the screen, then reads one reply line (carriage returns dropped) into `line`.
+  // Flushes, then reads one reply line (carriage returns dropped) into `line`. Once the
+  // screen has failed, reads nothing: the reply is an empty line, and Nothing is returned.
   ReadResult readLine(LineBuffer& line);
 
+  // Flushes, then clears the screen when it is a terminal (a console on Windows).
   void clearScreen();
+  // Flushes, then waits for a key when the keyboard is a terminal; nothing once the
+  // screen has failed.
   void pauseForKey();
 
-  // The screen, for writing to it directly; the text written so far is handed to it first.
-  std::FILE* screen();
+  // Whether a write to the screen has failed (a full disk, a closed pipe or handle).
+  bool failed() const { return failed_; }
+  // Why, in the system's words ("No space left on device"); empty while nothing failed.
+  const std::string& failure() const { return failure_; }
+
+  // Flushes and gives the exit status: `status` when everything written reached the
+  // screen; otherwise, after the line "spellcheck: write error: REASON" on standard
+  // error, `failureStatus`.
+  int finish(int status, int failureStatus);
 
  private:
-  // Hands the gathered text to the screen.
-  void handOver();
+  // Writes `bytes` to the screen, remembering a failure.
+  void hand(std::string_view bytes);
 
   int keyboard_;
-  std::FILE* screen_;
-  bool screenIsTerminal_;
+  int screen_;
   BoundedReader replies_;
-  // To a pipe or a file, text is gathered here and handed to the screen in large pieces:
-  // a stdio call for each message would cost more than the rest of the check.
-  std::vector<char> gathered_;
+  // Text not yet handed to the screen, at most GatherCapacity bytes: a system call for
+  // each message would cost more than the rest of the check. Empty once failed_.
+  std::string gathered_;
+  bool failed_ = false;
+  std::string failure_;  // Set with failed_.
 };
 
 #endif  // SPELLCHECK_CONSOLE_H_

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -83,9 +84,34 @@ bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
 }
 
 bool isTerminal(int handle) { return _isatty(handle) != 0; }
-bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
-void prepareStandardInput() { _setmode(StandardInput, _O_BINARY); }
+void prepareStandardHandles() {
+  for (int handle : {StandardInput, StandardOutput, StandardError}) {
+    if (_get_osfhandle(handle) == -1) {
+      const int null = _open("NUL", _O_RDONLY | _O_BINARY);
+      if (null >= 0 && null != handle) {
+        _dup2(null, handle);
+        _close(null);
+      }
+    }
+  }
+  _setmode(StandardInput, _O_BINARY);
+}
+
+bool writeOutput(int handle, std::string_view bytes, std::string& reason) {
+  while (!bytes.empty()) {
+    const unsigned int ask =
+        bytes.size() > INT_MAX ? INT_MAX : static_cast<unsigned int>(bytes.size());
+    const int wrote = _write(handle, bytes.data(), ask);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      reason = std::strerror(wrote < 0 ? errno : EIO);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
 
 namespace {
 
@@ -103,14 +129,14 @@ bool isConsole(int handle) {
 // "cls" and "pause" act on the console the interpreter inherits. Redirected, "cls" would
 // write a form feed into the file, and "pause" would take a byte of the replies that
 // follow, so both run only on a console.
-void clearScreen(std::FILE* screen) {
-  std::fflush(screen);
-  if (isConsole(_fileno(screen))) std::system("cls");
+bool clearScreen(int screen, std::string&) {
+  if (isConsole(screen)) std::system("cls");
+  return true;
 }
 
-void pauseForKey(int keyboard, std::FILE* screen) {
-  std::fflush(screen);
+bool pauseForKey(int keyboard, int, std::string&) {
   if (isConsole(keyboard)) std::system("pause");
+  return true;
 }
 
 #else  // POSIX
@@ -234,15 +260,35 @@ bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
 }
 
 bool isTerminal(int handle) { return ::isatty(handle) != 0; }
-bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
 
-void prepareStandardInput() {}
+void prepareStandardHandles() {
+  for (int handle : {StandardInput, StandardOutput, StandardError}) {
+    if (::fcntl(handle, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, since the lower ones are open by now.
+    const int null = retryInterrupted([] { return ::open("/dev/null", O_RDONLY); });
+    if (null >= 0 && null != handle) {
+      ::dup2(null, handle);
+      ::close(null);
+    }
+  }
+}
 
-void clearScreen(std::FILE* screen) {
-  std::fflush(screen);
-  if (!isTerminal(screen)) return;
-  std::fputs("\x1b[H\x1b[2J", screen);  // Cursor home, then erase the whole screen.
-  std::fflush(screen);
+bool writeOutput(int handle, std::string_view bytes, std::string& reason) {
+  while (!bytes.empty()) {
+    const ssize_t wrote =
+        retryInterrupted([&] { return ::write(handle, bytes.data(), bytes.size()); });
+    if (wrote <= 0) {
+      reason = std::strerror(wrote < 0 ? errno : EIO);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+bool clearScreen(int screen, std::string& reason) {
+  if (!isTerminal(screen)) return true;
+  return writeOutput(screen, "\x1b[H\x1b[2J", reason);  // Cursor home, then erase it all.
 }
 
 namespace {
@@ -323,9 +369,8 @@ void readOneKey(int keyboard) {
 
 }  // namespace
 
-void pauseForKey(int keyboard, std::FILE* screen) {
-  std::fflush(screen);
-  if (!isTerminal(keyboard)) return;
+bool pauseForKey(int keyboard, int screen, std::string& reason) {
+  if (!isTerminal(keyboard)) return true;
 
   // Key mode first, so a key pressed as soon as the prompt shows is neither echoed nor
   // held back until a line end.
@@ -348,10 +393,9 @@ void pauseForKey(int keyboard, std::FILE* screen) {
     handleUnlessIgnored(SIGTSTP, stopInKeyMode, stopActionBeforePause);
     ::tcsetattr(keyboard, TCSANOW, &terminalInKeyMode);
   }
-  std::fputs("Press any key to continue . . . ", screen);
-  std::fflush(screen);
-
-  readOneKey(keyboard);
+  // No key is waited for when the prompt cannot be shown.
+  const bool shown = writeOutput(screen, "Press any key to continue . . . ", reason);
+  if (shown) readOneKey(keyboard);
 
   if (haveMode) {
     ::tcsetattr(keyboard, TCSANOW, &terminalBeforePause);
@@ -361,8 +405,7 @@ void pauseForKey(int keyboard, std::FILE* screen) {
     ::sigaction(SIGTSTP, &stopActionBeforePause, nullptr);
     pausedTerminal = -1;
   }
-  std::fputs("\n", screen);
-  std::fflush(screen);
+  return shown && writeOutput(screen, "\n", reason);
 }
 
 #endif

@@ -1,18 +1,31 @@
-// The few things the program needs from the operating system: raw input handles, the
-// terminal test, and the console's "clear the screen" and "press a key" steps.
+// The few things the program needs from the operating system: raw input and output
+// handles, the terminal test, and the console's "clear the screen" and "press a key" steps.
 // Everything that differs between POSIX and Windows lives behind this header.
 #ifndef SPELLCHECK_PLATFORM_H_
 #define SPELLCHECK_PLATFORM_H_
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The handle of standard input.
+// The standard handles.
 constexpr int StandardInput = 0;
+constexpr int StandardOutput = 1;
+constexpr int StandardError = 2;
+
+// Makes sure the three standard handles are open, so that no file the program opens takes
+// the number of one: a closed one is opened on the null device for reading only, so that
+// reading it meets the end and writing it fails, as on the closed handle. Puts standard
+// input in byte mode, where the platform has another one (Windows), so the program's own
+// reader sees every byte. Call it before any file is opened.
+void prepareStandardHandles();
+
+// Writes all of `bytes` to the output handle `handle`, going on after a short or an
+// interrupted write. Returns true once they are written; on an error, false, with
+// `reason` set to the system's words for it ("No space left on device").
+bool writeOutput(int handle, std::string_view bytes, std::string& reason);
 
 // Opens `path` for reading bytes as they are. Returns a handle, or -1 when the file is
 // missing, unreadable or a directory.
@@ -35,18 +48,13 @@ long readInput(int handle, char* out, std::size_t capacity);
 // Refuses anything but a regular file.
 bool appendAllOrNothing(const std::string& path, std::string_view bytes);
 
-// Whether the input handle, or the output stream, is a terminal.
+// Whether the handle is a terminal.
 bool isTerminal(int handle);
-bool isTerminal(std::FILE* stream);
 
-// Puts standard input in byte mode, where the platform has another one (Windows), so the
-// program's own reader sees every byte.
-void prepareStandardInput();
-
-// Clears the console when `screen` is one, else does nothing. On Windows, runs the
-// command interpreter's "cls" and waits; on POSIX, writes the terminal's clear sequence.
-// Flushes `screen` first.
-void clearScreen(std::FILE* screen);
+// Clears the console when the output handle `screen` is one, else does nothing. On
+// Windows, runs the command interpreter's "cls" and waits; on POSIX, writes the
+// terminal's clear sequence. Returns false, with `reason` set, when that write fails.
+bool clearScreen(int screen, std::string& reason);
 
 // Waits for a key when `keyboard` is a console; otherwise shows and reads nothing, so a
 // scripted reply is never taken for a key. On Windows, runs the command interpreter's
@@ -54,8 +62,9 @@ void clearScreen(std::FILE* screen);
 // press without echo or line editing (all of its bytes: an escape sequence or a UTF-8
 // character), and ends the line. The terminal is put back as it was before any signal
 // that ends or stops the program takes effect; after a stop, the wait goes on in key
-// mode when the program is continued. Flushes `screen` first.
-void pauseForKey(int keyboard, std::FILE* screen);
+// mode when the program is continued. Returns false, with `reason` set, when writing to
+// `screen` fails.
+bool pauseForKey(int keyboard, int screen, std::string& reason);
 
 }  // namespace platform
 

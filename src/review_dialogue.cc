@@ -17,10 +17,11 @@ void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, C
       "dictionary? ");
   while (askYes(console, lineBuffer, answer)) {
     console.clearScreen();
-    misspelled.print(console.screen());
-    console.wrote();
+    misspelled.print([&console](std::string_view piece) { console.write(piece); });
     console.write("Enter the word you wish to add from the above list: ");
     console.readLine(lineBuffer);
+    // A screen that has failed ends the review: no word is added for a prompt nobody saw.
+    if (console.failed()) return;
     chosenWord.assign(lineBuffer.data());
 
     if (!misspelled.search(chosenWord)) {

@@ -16,7 +16,8 @@ bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer);
 // Asks whether to review and, while the user says yes, clears the screen, lists
 // `misspelled`, reads a word into `chosenWord` and moves it from `misspelled` to the
 // word list file at `dictionaryPath`. A word that is not listed, or that cannot be
-// written to the file, stays listed and is answered with an error and a key wait.
+// written to the file, stays listed and is answered with an error and a key wait. The
+// review ends as soon as the console has failed.
 void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
                       LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord);
 

@@ -31,17 +31,16 @@ int runSpellCheck(RunState& state, Console& console, const std::string& folder) 
     std::optional<BoundedReader> document = BoundedReader::open(pathIn(folder, DocumentFileName));
     if (!document) {
       console.write("Could not open the file!!\n");
-      console.flush();
-      return 1;
+      return console.finish(1, 1);
     }
     if (!scanDocument(*document, state.dictionary, state.misspelled, state.lineBuffer,
                       state.misspelledCount, console)) {
       // A count of part of the document would pass for the whole of it.
       console.write("Could not read the file!!\n");
-      console.flush();
-      return 1;
+      return console.finish(1, 1);
     }
   }  // The document is closed here.
+  if (console.failed()) return console.finish(0, 1);
 
   console.write("Amount of misspelled words in doc: ");
   console.write(std::to_string(state.misspelledCount));
@@ -49,9 +48,9 @@ int runSpellCheck(RunState& state, Console& console, const std::string& folder) 
 
   reviewMisspelled(state.misspelled, dictionaryPath, console, state.lineBuffer, state.answer,
                    state.chosenWord);
+  if (console.failed()) return console.finish(0, 1);
 
   console.write("\nExiting program\n");
   console.pauseForKey();
-  console.flush();
-  return 0;
+  return console.finish(0, 1);
 }

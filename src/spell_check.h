@@ -25,8 +25,9 @@ constexpr const char* DocumentFileName = "Input.doc";
 
 // Runs the spell checker on the files in `folder` ("" for the current directory),
 // talking to the user on `console`. Returns the exit status: 1 when the document cannot
-// be opened or read to its end (the run then ends at once), otherwise 0 after the
-// farewell and key wait.
+// be opened or read to its end, or when writing to the screen fails (the run then ends
+// at once, and the write error is on standard error), otherwise 0 after the farewell and
+// key wait.
 int runSpellCheck(RunState& state, Console& console, const std::string& folder);
 
 #endif  // SPELLCHECK_SPELL_CHECK_H_

@@ -275,14 +275,18 @@ int WordTree::remove(std::string_view word) {
 }
 
 void WordTree::print(std::FILE* out) const {
+  print([out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); });
+}
+
+void WordTree::print(const std::function<void(std::string_view)>& out) const {
   linkWaiting();
-  std::fputs("< ", out);
-  if (order_.size() == 0) std::fputs("-NO MISPELLED WORDS-", out);
+  out("< ");
+  if (order_.size() == 0) out("-NO MISPELLED WORDS-");
   // The order index holds exactly the tree's words in order: the same listing as an
   // in-order walk of the links, with no stack to grow on a deep tree.
-  order_.forEach([out](const TreeNode* node) {
-    std::fwrite(node->word.data(), 1, node->word.size(), out);
-    std::fputc(' ', out);
+  order_.forEach([&out](const TreeNode* node) {
+    out(node->word);
+    out(" ");
   });
-  std::fputs(" >\n", out);
+  out(" >\n");
 }

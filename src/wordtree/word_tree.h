@@ -88,6 +88,8 @@ class WordTree {
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
   // "-NO MISPELLED WORDS-" when empty), then " >\n".
   void print(std::FILE* out = stdout) const;
+  // The same listing, handed to `out` in pieces (a word, a space, ...).
+  void print(const std::function<void(std::string_view)>& out) const;
 
   // Calls `visit(word)` with every word held, waiting or linked, in no set order, without
   // making links: O(n). A word given to add() again among the last few adds may come
