@@ -1,5 +1,6 @@
-// spellcheck: checks Input.doc against the word list Dict.txt in the current directory,
-// reports the words the list lacks, and lets the user add them to it.
+// spellcheck: checks documents against a word list, reports the words the list lacks,
+// and lets the user add them to it. With no argument, Input.doc against Dict.txt in the
+// current directory.
 #include <string>
 
 #include "command_line.h"
@@ -20,12 +21,19 @@ int printOnly(Console& console, const std::string& text) {
 int main(int argc, char** argv) {
   platform::prepareStandardHandles();
   Console console(platform::StandardInput, platform::StandardOutput);
-  switch (requestFrom(argc, argv)) {
+  const CommandLine line = parseCommandLine(argc, argv);
+  switch (line.request) {
     case Request::Help:
       return printOnly(console, usageText());
     case Request::Version:
       return printOnly(console, versionLine());
-    case Request::Run:
+    case Request::UsageError: {
+      std::string ignored;
+      platform::writeOutput(platform::StandardError, usageErrorText(line.error), ignored);
+      return 2;
+    }
+    case Request::BareRun:
+    case Request::OptionRun:
       break;
   }
   // Never freed: the process ends right after the run, and releasing a large word list

@@ -261,12 +261,14 @@ TEST(EndToEndTest, ClosedStandardInputIsTheEndOfTheReplies) {
   EXPECT_EQ(dir.read("Dict.txt"), "the\ncat");
 }
 
-TEST(EndToEndTest, ArgumentsAreIgnored) {
+// Any argument makes a run with options, and --help among them answers as alone.
+TEST(EndToEndTest, HelpAfterAFileStillAnswers) {
   TempDir dir;
   dir.write("Dict.txt", Dict);
   dir.write("Input.doc", "cat dgo");
   const ProgramRun run = runSpellcheck(dir.path(), "", {"Other.doc", "--help"});
-  EXPECT_EQ(run.out, misspelled("dgo") + count(1) + Declined);
+  EXPECT_EQ(run.out.rfind("Usage: spellcheck", 0), 0u) << run.out;
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitStatus, 0);
 }
 
