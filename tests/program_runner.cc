@@ -205,6 +205,7 @@ ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,
   ProgramRun run = runProgram(command, folder, input);
   if (programIsWindows()) {
     run.out = replaceAll(replaceAll(run.out, "\r\n", "\n"), "Press any key to continue... ", "");
+    run.err = replaceAll(run.err, "\r\n", "\n");
   }
   return run;
 }

@@ -44,8 +44,9 @@ struct ProgramInput {
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
                       const ProgramInput& input);
 
-// Runs the program under test with `arguments`. For a Windows program, the console's
-// CR LF line ends read as LF, and the command interpreter's own pause prompt is removed.
+// Runs the program under test with `arguments`. For a Windows program, the CR LF line
+// ends of both outputs read as LF, and the command interpreter's own pause prompt is
+// removed.
 ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,
                          const std::vector<std::string>& arguments = {});
 // The same, with `input` written to a pipe at once.
