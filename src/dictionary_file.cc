@@ -14,22 +14,26 @@ constexpr std::size_t MaxReservedWords = std::size_t{1} << 20;
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer) {
   std::optional<BoundedReader> file = BoundedReader::open(path);
   if (!file) return LoadResult::CannotOpen;
+  return loadDictionary(*file, into, lineBuffer);
+}
+
+LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer) {
   // Real word lists take about ten bytes a line. The hint stops at a million words: a
   // file that says it is larger (it may be sparse, or hold long lines) shows it by its
   // words, and the table grows as they come.
-  into.reserve(std::min<std::size_t>(file->sizeHint() / 10, MaxReservedWords));
+  into.reserve(std::min<std::size_t>(file.sizeHint() / 10, MaxReservedWords));
   for (;;) {
-    const ReadResult result = file->read(lineBuffer, '\n');
+    const ReadResult result = file.read(lineBuffer, '\n');
     if (result == ReadResult::Nothing || result == ReadResult::Error) break;
     if (result == ReadResult::Overflow) {
-      file->skipPast('\n');
+      file.skipPast('\n');
       continue;
     }
     char* word = lineBuffer.data();
     word[0] = lowerCase(word[0]);
-    into.add(std::string_view(word, file->textLength(lineBuffer)));
+    into.add(std::string_view(word, file.textLength(lineBuffer)));
   }
-  return file->readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
+  return file.readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
 }
 
 bool appendWord(const std::string& path, std::string_view word) {

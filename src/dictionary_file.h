@@ -19,6 +19,8 @@ enum class LoadResult {
 // empty line is the empty word, and a byte-order mark at the start is not part of the
 // first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`.
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer);
+// The same for a word list already open as `file`: Loaded or ReadError.
+LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer);
 
 // Appends CR LF and then `word` at the end of the file at `path`, creating the file when
 // it is missing, under a lock that other runs respect, and syncs it to the disk. Returns

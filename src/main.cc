@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "option_run.h"
 #include "platform.h"
 #include "spell_check.h"
 
@@ -32,12 +33,13 @@ int main(int argc, char** argv) {
       platform::writeOutput(platform::StandardError, usageErrorText(line.error), ignored);
       return 2;
     }
-    case Request::BareRun:
     case Request::OptionRun:
+    case Request::BareRun:
       break;
   }
   // Never freed: the process ends right after the run, and releasing a large word list
   // node by node would only delay that.
   static RunState* const state = new RunState();
+  if (line.request == Request::OptionRun) return runWithOptions(line.options, *state, console);
   return runSpellCheck(*state, console, "");
 }

@@ -26,13 +26,28 @@
 
 namespace platform {
 
+int openForReading(const std::string& path) {
+  std::string ignored;
+  return openForReading(path, ignored);
+}
+
 #ifdef _WIN32
 
-int openForReading(const std::string& path) {
+int openForReading(const std::string& path, std::string& reason) {
   const int handle = _open(path.c_str(), _O_RDONLY | _O_BINARY);
-  if (handle < 0) return -1;
+  if (handle < 0) {
+    // A folder cannot be opened at all here; say so as POSIX does.
+    const int error = errno;
+    struct _stat64 folder;
+    const bool isFolder =
+        error == EACCES && _stat64(path.c_str(), &folder) == 0 && (folder.st_mode & _S_IFDIR) != 0;
+    reason = std::strerror(isFolder ? EISDIR : error);
+    return -1;
+  }
   struct _stat64 info;
-  if (_fstat64(handle, &info) != 0 || (info.st_mode & _S_IFDIR) != 0) {
+  const bool known = _fstat64(handle, &info) == 0;
+  if (!known || (info.st_mode & _S_IFDIR) != 0) {
+    reason = std::strerror(known ? EISDIR : errno);
     _close(handle);
     return -1;
   }
@@ -141,14 +156,19 @@ bool pauseForKey(int keyboard, int, std::string&) {
 
 #else  // POSIX
 
-int openForReading(const std::string& path) {
+int openForReading(const std::string& path, std::string& reason) {
   int handle;
   do {
     handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (handle < 0 && errno == EINTR);
-  if (handle < 0) return -1;
+  if (handle < 0) {
+    reason = std::strerror(errno);
+    return -1;
+  }
   struct stat info;
-  if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(handle, &info) == 0;
+  if (!known || S_ISDIR(info.st_mode)) {
+    reason = std::strerror(known ? EISDIR : errno);
     ::close(handle);
     return -1;
   }

@@ -10,8 +10,9 @@ bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer) {
   return answer == "Y";
 }
 
-void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+bool reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
                       LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord) {
+  bool allAdded = true;
   console.write(
       "Do you wish to examin the misspelled word and choose which ones should be added to the "
       "dictionary? ");
@@ -21,7 +22,7 @@ void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, C
     console.write("Enter the word you wish to add from the above list: ");
     console.readLine(lineBuffer);
     // A screen that has failed ends the review: no word is added for a prompt nobody saw.
-    if (console.failed()) return;
+    if (console.failed()) return allAdded;
     chosenWord.assign(lineBuffer.data());
 
     if (!misspelled.search(chosenWord)) {
@@ -29,6 +30,7 @@ void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, C
       console.pauseForKey();
     } else if (!appendWord(dictionaryPath, chosenWord)) {
       // The word stays listed, so the user can see it was not kept and try again.
+      allAdded = false;
       console.write("\nERROR: word could not be added to the dictionary\n\a");
       console.pauseForKey();
     } else {
@@ -36,4 +38,5 @@ void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, C
     }
     console.write("Would you like to add anymore words? ");
   }
+  return allAdded;
 }

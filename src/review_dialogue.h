@@ -17,8 +17,9 @@ bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer);
 // `misspelled`, reads a word into `chosenWord` and moves it from `misspelled` to the
 // word list file at `dictionaryPath`. A word that is not listed, or that cannot be
 // written to the file, stays listed and is answered with an error and a key wait. The
-// review ends as soon as the console has failed.
-void reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+// review ends as soon as the console has failed. Returns false when a word could not be
+// written.
+bool reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
                       LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord);
 
 #endif  // SPELLCHECK_REVIEW_DIALOGUE_H_

@@ -1,6 +1,7 @@
 #include "text_document.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform.h"
@@ -39,6 +40,7 @@ bool TextDocument::fetch() {
     if (got <= 0) {
       atEnd_ = true;
       readFailed_ = got < 0;
+      if (readFailed_) failure_ = std::strerror(errno);
       markPending_ = false;  // Fewer than three bytes: no mark.
       return !readFailed_ && end_ > before;
     }

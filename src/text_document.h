@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ class TextDocument {
 
   // True once a read error has ended the input: what follows it was never read.
   bool readFailed() const { return readFailed_; }
+  // Why, in the system's words ("Input/output error"); empty while nothing failed.
+  const std::string& failure() const { return failure_; }
 
  private:
   // Fetches more bytes after end_, first moving what is held from next_ on to the front.
@@ -71,6 +74,7 @@ class TextDocument {
   bool markPending_ = true;  // The start of the input is still to be looked at for a mark.
   bool atEnd_ = false;
   bool readFailed_ = false;
+  std::string failure_;  // Set with readFailed_.
 };
 
 #endif  // SPELLCHECK_TEXT_DOCUMENT_H_

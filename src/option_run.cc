@@ -1,0 +1,126 @@
+#include "option_run.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dictionary_file.h"
+#include "known_word.h"
+#include "platform.h"
+#include "review_dialogue.h"
+#include "text_document.h"
+
+namespace {
+
+// Tells of trouble with a file on standard error, after the report written so far.
+void complain(Console& console, const std::string& file, const std::string& reason) {
+  console.flush();
+  std::string ignored;
+  platform::writeOutput(platform::StandardError, "spellcheck: " + file + ": " + reason + "\n",
+                        ignored);
+}
+
+// Loads the word list at `path` into the run's tree. Returns false, after complaining,
+// when it cannot be read; a missing one is empty when `missingIsEmpty`.
+bool loadWordList(const std::string& path, bool missingIsEmpty, RunState& state, Console& console) {
+  std::string reason;
+  const int handle = platform::openForReading(path, reason);
+  if (handle < 0) {
+    if (missingIsEmpty && reason == std::strerror(ENOENT)) return true;
+    complain(console, path, reason);
+    return false;
+  }
+  LoadResult result;
+  {
+    BoundedReader file(handle, BoundedReader::DefaultFetchSize, ByteOrderMark::Skip);
+    result = loadDictionary(file, state.dictionary, state.lineBuffer);
+    if (result == LoadResult::ReadError) reason = std::strerror(errno);
+  }
+  platform::closeInput(handle);
+  if (result == LoadResult::Loaded) return true;
+  complain(console, path, reason);
+  return false;
+}
+
+// Appends "FILE:LINE:COLUMN: " to `out`.
+void appendPosition(std::string& out, const std::string& file, const DocumentWord& word) {
+  char digits[24];
+  out += file;
+  for (const std::size_t number : {word.line, word.column}) {
+    out += ':';
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end.ptr);
+  }
+  out += ": ";
+}
+
+}  // namespace
+
+int runWithOptions(const Options& options, RunState& state, Console& console) {
+  if (!loadWordList(options.dictionary, false, state, console)) return console.finish(2, 2);
+  if (options.personal && !loadWordList(*options.personal, true, state, console)) {
+    return console.finish(2, 2);
+  }
+
+  std::vector<std::string> documents = options.files;
+  if (documents.empty()) documents.push_back(options.list ? "-" : DocumentFileName);
+  bool review = !options.check && !options.list;
+  for (const std::string& name : documents) {
+    if (name == "-") review = false;  // Standard input holds no replies.
+  }
+
+  bool trouble = false;
+  std::string reportLine;
+  for (const std::string& name : documents) {
+    const bool isStandardInput = name == "-";
+    std::string reason;
+    const int handle =
+        isStandardInput ? platform::StandardInput : platform::openForReading(name, reason);
+    if (handle < 0) {
+      complain(console, name, reason);
+      trouble = true;
+      continue;
+    }
+    TextDocument document(handle);
+    while (const std::optional<DocumentWord> found = document.next()) {
+      if (isKnownWord(state.dictionary, found->word)) continue;
+      reportLine.clear();
+      if (options.list) {
+        reportLine.append(found->word).append("\n");
+      } else {
+        if (options.positions) appendPosition(reportLine, name, *found);
+        reportLine.append(found->word).append("  is misspelled.\n");
+        ++state.misspelledCount;
+        if (review) state.misspelled.insert(found->word);
+      }
+      console.write(reportLine);
+      if (console.failed()) break;
+    }
+    if (!isStandardInput) platform::closeInput(handle);
+    if (console.failed()) return console.finish(2, 2);
+    if (document.readFailed()) {
+      complain(console, name, document.failure());
+      trouble = true;
+    }
+  }
+
+  if (!options.list) {
+    console.write("Amount of misspelled words in doc: ");
+    console.write(std::to_string(state.misspelledCount));
+    console.write("\n");
+  }
+  if (review) {
+    const std::string& addTo = options.personal ? *options.personal : options.dictionary;
+    if (!reviewMisspelled(state.misspelled, addTo, console, state.lineBuffer, state.answer,
+                          state.chosenWord)) {
+      trouble = true;
+    }
+    if (console.failed()) return console.finish(2, 2);
+    console.write("\nExiting program\n");
+    console.pauseForKey();
+  }
+  const int status = trouble ? 2 : options.list ? 0 : state.misspelledCount > 0 ? 1 : 0;
+  return console.finish(status, 2);
+}
