@@ -14,8 +14,9 @@ import tempfile
 import time
 
 
-def run_once(command, folder, stdin_bytes):
-    """Runs command in folder; returns (seconds, peak resident KiB).
+def run_once(command, folder, stdin_bytes, statuses=(0,)):
+    """Runs command in folder; returns (seconds, peak resident KiB). An exit status outside
+    statuses stops the measurement.
 
     GNU time measures the peak: a child forked from this Python process would count
     Python's own pages towards it."""
@@ -25,7 +26,7 @@ def run_once(command, folder, stdin_bytes):
         done = subprocess.run(measured, cwd=folder, input=stdin_bytes, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE)
         seconds = time.perf_counter() - start
-        if done.returncode != 0:
+        if done.returncode not in statuses:
             sys.exit(f"{command} failed in {folder}")
         if command[0].endswith("spellcheck") and done.stderr:
             sys.exit(f"spellcheck wrote to standard error: {done.stderr[:200]!r}")
@@ -33,7 +34,9 @@ def run_once(command, folder, stdin_bytes):
 
 
 def measure(folder, programs, runs):
-    """Alternates runs of the programs in folder; returns their medians and peaks."""
+    """Alternates runs of the programs in folder; returns their medians and peaks. Each
+    program gives its command, its standard input and, optionally, the exit statuses it may
+    end with (0 alone by default)."""
     times = {name: [] for name in programs}
     peaks = {name: 0 for name in programs}
     names = list(programs)
@@ -41,8 +44,8 @@ def measure(folder, programs, runs):
         # Each program takes its turn first, so that none always follows the same one (and
         # finds the caches as that one left them).
         for name in names[run % len(names):] + names[:run % len(names)]:
-            command, stdin_bytes = programs[name](folder)
-            seconds, peak = run_once(command, folder, stdin_bytes)
+            command, stdin_bytes, *statuses = programs[name](folder)
+            seconds, peak = run_once(command, folder, stdin_bytes, *statuses)
             times[name].append(seconds)
             peaks[name] = max(peaks[name], peak)
     return {name: statistics.median(times[name]) for name in programs}, peaks
@@ -74,6 +77,20 @@ def main():
         print(f"{workload:<16} {'spellcheck':<11} {median:9.3f} {peak / 1024:9.1f} "
               f"{median / sorted_time:7.2f}")
     print("ratio: median time over the sorted run's median time")
+    print()
+    # A run with options on the big document, against the bare run on the same files: the
+    # ordinary-text reading and its lookup rules, and no review. It exits 1, since words
+    # are reported.
+    runs_with_options = {
+        "bare": lambda folder: ([spellcheck], b"n\n"),
+        "-c Input.doc": lambda folder: ([spellcheck, "-c", "Input.doc"], b"", (1,)),
+        "-cn Input.doc": lambda folder: ([spellcheck, "-cn", "Input.doc"], b"", (1,)),
+    }
+    medians, peaks = measure(os.path.join(work, "big"), runs_with_options, runs)
+    for name in medians:
+        print(f"{'big':<16} {name:<14} {medians[name]:9.3f} {peaks[name] / 1024:9.1f} "
+              f"{medians[name] / medians['bare']:7.2f}")
+    print("ratio: median time over the bare run's median time on the same files")
 
 
 if __name__ == "__main__":

@@ -45,11 +45,12 @@ std::string_view firstLowered(std::string_view word, Scratch& scratch) {
 }
 
 // The first two forms: as written with the first byte lowered, and all in small letters.
-bool foundAsWritten(const WordTree& words, std::string_view word, Scratch& scratch) {
+// `asWrittenTried`: the word, which starts with no capital, has been looked up as it is.
+bool foundAsWritten(const WordTree& words, std::string_view word, Scratch& scratch,
+                    bool asWrittenTried = false) {
   if (word.empty()) return words.search(word) != 0;
-  // Most words start with a small letter: looked up as they stand, with no copy.
   if (!isCapital(word[0])) {
-    if (words.search(word)) return true;
+    if (!asWrittenTried && words.search(word)) return true;
   } else if (words.search(firstLowered(word, scratch))) {
     return true;
   }
@@ -66,8 +67,9 @@ std::size_t possessiveLength(std::string_view word) {
   return 0;
 }
 
-bool foundAlone(const WordTree& words, std::string_view word, Scratch& scratch) {
-  if (foundAsWritten(words, word, scratch)) return true;
+bool foundAlone(const WordTree& words, std::string_view word, Scratch& scratch,
+                bool asWrittenTried = false) {
+  if (foundAsWritten(words, word, scratch, asWrittenTried)) return true;
   const std::size_t ending = possessiveLength(word);
   return ending != 0 && foundAsWritten(words, word.substr(0, word.size() - ending), scratch);
 }
@@ -79,11 +81,10 @@ bool hasLetter(std::string_view part) {
   return false;
 }
 
-}  // namespace
-
-bool isKnownWord(const WordTree& words, std::string_view word) {
+// The forms other than the word as it stands, for a word not found so.
+bool foundInAnotherForm(const WordTree& words, std::string_view word, bool asWrittenTried) {
   Scratch scratch;
-  if (foundAlone(words, word, scratch)) return true;
+  if (foundAlone(words, word, scratch, asWrittenTried)) return true;
   if (word.find('-') == std::string_view::npos) return false;
   for (std::size_t start = 0; start <= word.size();) {
     std::size_t end = word.find('-', start);
@@ -93,4 +94,13 @@ bool isKnownWord(const WordTree& words, std::string_view word) {
     start = end + 1;
   }
   return true;
+}
+
+}  // namespace
+
+bool isKnownWord(const WordTree& words, std::string_view word) {
+  // Most words start with a small letter and are found as they stand, with no copy.
+  const bool asWritten = !word.empty() && !isCapital(word[0]);
+  if (asWritten && words.search(word)) return true;
+  return foundInAnotherForm(words, word, asWritten);
 }

@@ -22,7 +22,9 @@ TextDocument::TextDocument(int handle, std::size_t fetchSize, std::size_t tokenC
     : handle_(handle),
       fetchSize_(std::max<std::size_t>(fetchSize, 1)),
       tokenCapacity_(std::max(tokenCapacity, MinTokenCapacity)),
-      buffer_(tokenCapacity_ + fetchSize_ + ByteOrderMarkSize) {}
+      buffer_(tokenCapacity_ + fetchSize_ + ByteOrderMarkSize + 1) {
+  buffer_[end_] = ' ';
+}
 
 bool TextDocument::fetch() {
   if (atEnd_) return false;
@@ -42,6 +44,7 @@ bool TextDocument::fetch() {
       readFailed_ = got < 0;
       if (readFailed_) failure_ = std::strerror(errno);
       markPending_ = false;  // Fewer than three bytes: no mark.
+      buffer_[end_] = ' ';
       return !readFailed_ && end_ > before;
     }
     end_ += static_cast<std::size_t>(got);
@@ -58,7 +61,10 @@ bool TextDocument::fetch() {
         std::memmove(buffer_.data(), buffer_.data() + ByteOrderMarkSize, end_);
       }
     }
-    if (end_ > before) return true;
+    if (end_ > before) {
+      buffer_[end_] = ' ';
+      return true;
+    }
   }
 }
 
@@ -107,38 +113,43 @@ void TextDocument::boilDown() {
   // The bytes fetched from now on lie that much further into the document.
   offset_ += size - keep - tail;
   end_ = next_ + keep + tail;
+  buffer_[end_] = ' ';
 }
 
 std::optional<DocumentWord> TextDocument::next() {
   for (;;) {
     // Past the whitespace, counting lines.
+    std::size_t at = next_;
     for (;;) {
       const char* bytes = buffer_.data();
-      std::size_t at = next_;
-      while (at < end_ && isTextSpace(bytes[at])) {
-        if (bytes[at] == '\n') {
+      const std::size_t end = end_;
+      for (; at < end; ++at) {
+        const char byte = bytes[at];
+        if (!isTextSpace(byte)) break;
+        if (byte == '\n') {
           ++line_;
           lineStart_ = offset_ + at + 1;
         }
-        ++at;
       }
+      if (at < end) break;
       next_ = at;
-      if (at < end_) break;
       if (!fetch()) return std::nullopt;
+      at = next_;
     }
-    tokenOffset_ = offset_ + next_;
+    next_ = at;
+    tokenOffset_ = offset_ + at;
     droppedFront_ = 0;
     wordStarted_ = false;
     tooLong_ = false;
     // To the token's end; every byte before `scanned` is none of whitespace.
-    std::size_t scanned = next_;
+    std::size_t scanned = at;
     std::size_t tokenEnd;
     for (;;) {
       const char* bytes = buffer_.data();
-      std::size_t at = scanned;
-      while (at < end_ && !isTextSpace(bytes[at])) ++at;
-      if (at < end_) {
-        tokenEnd = at;
+      std::size_t stop = scanned;
+      while (!isTextSpace(bytes[stop])) ++stop;  // buffer_[end_] is a space.
+      if (stop < end_) {
+        tokenEnd = stop;
         break;
       }
       if (tooLong_) {

@@ -28,7 +28,7 @@ std::size_t markAtEnd(std::string_view text) {
   return text.size() >= 3 && isMark(text.data() + text.size() - 3) ? 3 : 0;
 }
 
-std::optional<WordSpan> wordIn(std::string_view token) {
+std::optional<WordSpan> text_bytes::wordWithMarksIn(std::string_view token) {
   std::size_t start = 0;
   std::size_t end = token.size();
   while (const std::size_t mark = markAtStart(token.substr(start, end - start))) start += mark;

@@ -60,10 +60,28 @@ struct WordSpan {
   std::size_t length;
 };
 
+namespace text_bytes {
+
+inline bool isAsciiLetter(char byte) {
+  return static_cast<unsigned char>((byte | 0x20) - 'a') < 26;
+}
+
+// wordIn() for a token that may have marks at its ends.
+std::optional<WordSpan> wordWithMarksIn(std::string_view token);
+
+}  // namespace text_bytes
+
 // The word of `token`, a run of bytes with no whitespace: what is left once every mark
 // at either end is taken off (an apostrophe or a hyphen inside stays). Nothing when what
 // is left has no letter (numbers, dashes) or is longer than MaxTextWordLength bytes.
-std::optional<WordSpan> wordIn(std::string_view token);
+inline std::optional<WordSpan> wordIn(std::string_view token) {
+  // Most tokens start and end with an ASCII letter, which no mark starts or ends with.
+  if (!token.empty() && token.size() <= MaxTextWordLength &&
+      text_bytes::isAsciiLetter(token.front()) && text_bytes::isAsciiLetter(token.back())) {
+    return WordSpan{0, token.size()};
+  }
+  return text_bytes::wordWithMarksIn(token);
+}
 
 // Calls found(word, offset) for each word of `line`, in order, `offset` being where the
 // word starts in `line`, in bytes. Every whitespace byte separates tokens.
