@@ -36,9 +36,10 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
   return file.readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
 }
 
-bool appendWord(const std::string& path, std::string_view word) {
+bool appendWord(const std::string& path, std::string_view word,
+                const std::function<bool()>& waiting) {
   // Binary, so the line end is CR LF on every platform.
   std::string record = "\r\n";
   record.append(word);
-  return platform::appendAllOrNothing(path, record);
+  return platform::appendAllOrNothing(path, record, waiting);
 }

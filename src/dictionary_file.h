@@ -3,6 +3,7 @@
 #ifndef SPELLCHECK_DICTIONARY_FILE_H_
 #define SPELLCHECK_DICTIONARY_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,11 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
 // Appends CR LF and then `word` at the end of the file at `path`, creating the file when
 // it is missing, under a lock that other runs respect, and syncs it to the disk. Returns
 // true when the whole record is on the disk; on false the file holds exactly the bytes
-// it held before.
-bool appendWord(const std::string& path, std::string_view word);
+// it held before. When another program holds the lock, the append waits for it; after a
+// short while it calls `waiting` once, which tells the user and returns whether to go on
+// waiting. The word goes to the file that `path` names once the lock is had, even when
+// the file was replaced or deleted during the wait.
+bool appendWord(const std::string& path, std::string_view word,
+                const std::function<bool()>& waiting = {});
 
 #endif  // SPELLCHECK_DICTIONARY_FILE_H_

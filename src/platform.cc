@@ -70,32 +70,121 @@ long readInput(int handle, char* out, std::size_t capacity) {
   }
 }
 
-bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
-  const int file =
-      _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (file < 0) return false;
-  struct _stat64 info;
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
-  OVERLAPPED whole = {};
-  if (_fstat64(file, &info) != 0 || (info.st_mode & _S_IFREG) == 0 ||
-      !LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+namespace {
+
+// Held by the program while an append writes, syncs and cuts back; the console control
+// handler waits for it, so Ctrl-C, Ctrl-Break and a closed console take effect only once
+// the step is over, as the blocked signals do on POSIX.
+CRITICAL_SECTION* appendStep = nullptr;
+
+BOOL WINAPI endOnceTheAppendIsOver(DWORD) {
+  // Runs on a thread of its own. Once the step is over, the next handler (the system's:
+  // it ends the program) takes the event.
+  EnterCriticalSection(appendStep);
+  LeaveCriticalSection(appendStep);
+  return FALSE;
+}
+
+class ConsoleEventsHeld {
+ public:
+  ConsoleEventsHeld() {
+    static CRITICAL_SECTION* const section = [] {
+      auto* made = new CRITICAL_SECTION;
+      InitializeCriticalSection(made);
+      appendStep = made;
+      SetConsoleCtrlHandler(endOnceTheAppendIsOver, TRUE);
+      return made;
+    }();
+    EnterCriticalSection(section);
+  }
+  ~ConsoleEventsHeld() { LeaveCriticalSection(appendStep); }
+  ConsoleEventsHeld(const ConsoleEventsHeld&) = delete;
+  ConsoleEventsHeld& operator=(const ConsoleEventsHeld&) = delete;
+};
+
+// Takes the exclusive lock on `handle`, trying without blocking every few tens of
+// milliseconds, so that Ctrl-C still ends the program while another one holds it. Once it
+// has waited QuietLockWaitMilliseconds, and unless `told` says the user knows already,
+// asks `waiting`, and sets `told`. Returns false when the lock cannot be had or `waiting`
+// says to give up.
+bool lockWaitingAsLongAsItTakes(HANDLE handle, const std::function<bool()>& waiting, bool& told) {
+  constexpr int PollMilliseconds = 25;
+  for (int waited = 0;; waited += PollMilliseconds) {
+    OVERLAPPED whole = {};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &whole)) {
+      return true;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return false;
+    if (waited >= QuietLockWaitMilliseconds && !told) {
+      told = true;
+      if (waiting && !waiting()) return false;
+    }
+    Sleep(static_cast<DWORD>(PollMilliseconds));
+  }
+}
+
+// Whether `path` names the file open as `handle`: the same volume and file index.
+bool stillNamed(const std::string& path, HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION opened, named;
+  if (!GetFileInformationByHandle(handle, &opened)) return false;
+  const HANDLE again =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (again == INVALID_HANDLE_VALUE) return false;
+  const bool same = GetFileInformationByHandle(again, &named) &&
+                    named.dwVolumeSerialNumber == opened.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == opened.nFileIndexHigh &&
+                    named.nFileIndexLow == opened.nFileIndexLow;
+  CloseHandle(again);
+  return same;
+}
+
+}  // namespace
+
+bool appendAllOrNothing(const std::string& path, std::string_view bytes,
+                        const std::function<bool()>& waiting) {
+  // Enough for an editor that saves by renaming a new file over the list each time it is
+  // let go; a path that keeps changing under the lock gets no word at all.
+  constexpr int MaxOpenings = 8;
+  bool told = false;
+  for (int opening = 0; opening < MaxOpenings; ++opening) {
+    const int file =
+        _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (file < 0) return false;
+    struct _stat64 info;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (_fstat64(file, &info) != 0 || (info.st_mode & _S_IFREG) == 0 ||
+        !lockWaitingAsLongAsItTakes(handle, waiting, told)) {
+      _close(file);
+      return false;
+    }
+    OVERLAPPED whole = {};
+    if (!stillNamed(path, handle)) {
+      UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
+      _close(file);
+      continue;
+    }
+    bool done;
+    {
+      const ConsoleEventsHeld held;
+      const __int64 length = _filelengthi64(file);
+      done = length >= 0;
+      for (std::size_t written = 0; done && written < bytes.size();) {
+        const std::size_t left = bytes.size() - written;
+        const int wrote = _write(file, bytes.data() + written,
+                                 static_cast<unsigned int>(left > INT_MAX ? INT_MAX : left));
+        done = wrote > 0;
+        if (done) written += static_cast<std::size_t>(wrote);
+      }
+      done = done && _commit(file) == 0;
+      if (!done && length >= 0) _chsize_s(file, length);
+    }
+    UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
     _close(file);
-    return false;
+    return done;
   }
-  const __int64 length = _filelengthi64(file);
-  bool done = length >= 0;
-  for (std::size_t written = 0; done && written < bytes.size();) {
-    const std::size_t left = bytes.size() - written;
-    const int wrote = _write(file, bytes.data() + written,
-                             static_cast<unsigned int>(left > INT_MAX ? INT_MAX : left));
-    done = wrote > 0;
-    if (done) written += static_cast<std::size_t>(wrote);
-  }
-  done = done && _commit(file) == 0;
-  if (!done && length >= 0) _chsize_s(file, length);
-  UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &whole);
-  _close(file);
-  return done;
+  return false;
 }
 
 bool isTerminal(int handle) { return _isatty(handle) != 0; }
@@ -234,11 +323,15 @@ bool writeAll(int file, std::string_view bytes) {
   return true;
 }
 
-// Makes a newly created file's name durable, by syncing the folder that holds it.
+// Makes a newly created file's name durable, by syncing the folder that holds it: the
+// folder of the file the path resolves to, which a symbolic link may place elsewhere.
 void syncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  char* const resolved = ::realpath(path.c_str(), nullptr);
+  const std::string file = resolved != nullptr ? std::string(resolved) : path;
+  std::free(resolved);
+  const std::size_t slash = file.rfind('/');
   const std::string folder =
-      slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+      slash == std::string::npos ? std::string(".") : file.substr(0, slash == 0 ? 1 : slash);
   const int handle =
       retryInterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (handle < 0) return;
@@ -246,37 +339,90 @@ void syncFolderOf(const std::string& path) {
   ::close(handle);
 }
 
-}  // namespace
-
-bool appendAllOrNothing(const std::string& path, std::string_view bytes) {
+// Opens `path` for appending, creating the file when it is missing; `created` tells
+// whether this call made it. Returns the handle, or -1.
+int openForAppending(const std::string& path, bool& created) {
+  // Not even an empty file is left behind by a signal here.
   const EndingSignalsHeld held;
   // Without O_CREAT first, to know whether this step made the file. O_NONBLOCK, so that a
   // FIFO of that name is refused below instead of waiting for a reader.
   constexpr int Flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  bool created = false;
+  created = false;
   int file = retryInterrupted([&] { return ::open(path.c_str(), Flags); });
   if (file < 0 && errno == ENOENT) {
     file = retryInterrupted([&] { return ::open(path.c_str(), Flags | O_CREAT, 0666); });
     created = file >= 0;
   }
-  if (file < 0) return false;
-  struct stat info;
-  if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) ||
-      retryInterrupted([&] { return ::flock(file, LOCK_EX); }) != 0 || ::fstat(file, &info) != 0) {
-    ::close(file);
-    return false;
+  return file;
+}
+
+// Takes the exclusive lock on `file`, waiting for it with the ending signals free to end
+// the program. Once it has waited QuietLockWaitMilliseconds, and unless `told` says that
+// the user knows already, asks `waiting`, and sets `told`. Returns false when the lock
+// cannot be had or `waiting` says to give up.
+bool lockWaitingAsLongAsItTakes(int file, const std::function<bool()>& waiting, bool& told) {
+  // Checked this often until the quiet wait is over, then waited for without a check.
+  constexpr int PollMilliseconds = 20;
+  for (int waited = 0;; waited += PollMilliseconds) {
+    if (retryInterrupted([&] { return ::flock(file, LOCK_EX | LOCK_NB); }) == 0) return true;
+    if (errno != EWOULDBLOCK) return false;
+    if (waited >= QuietLockWaitMilliseconds) break;
+    ::poll(nullptr, 0, PollMilliseconds);
   }
-  // Under the lock no other run writes, so the length is where this record starts.
-  const off_t length = info.st_size;
-  const bool done = writeAll(file, bytes) && ::fsync(file) == 0;
-  if (!done) {
-    retryInterrupted([&] { return ::ftruncate(file, length); });
-    ::fsync(file);
-  } else if (created) {
-    syncFolderOf(path);
+  if (!told) {
+    told = true;
+    if (waiting && !waiting()) return false;
   }
-  ::close(file);  // Also gives up the lock.
-  return done;
+  return retryInterrupted([&] { return ::flock(file, LOCK_EX); }) == 0;
+}
+
+// Whether `path` names the file whose identity is `opened`: not replaced nor deleted.
+bool stillNamed(const std::string& path, const struct stat& opened) {
+  struct stat named;
+  return ::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
+}
+
+}  // namespace
+
+bool appendAllOrNothing(const std::string& path, std::string_view bytes,
+                        const std::function<bool()>& waiting) {
+  // Enough for an editor that saves by renaming a new file over the list each time it is
+  // let go; a path that keeps changing under the lock gets no word at all.
+  constexpr int MaxOpenings = 8;
+  bool told = false;
+  for (int opening = 0; opening < MaxOpenings; ++opening) {
+    bool created;
+    const int file = openForAppending(path, created);
+    if (file < 0) return false;
+    struct stat info;
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !lockWaitingAsLongAsItTakes(file, waiting, told)) {
+      ::close(file);
+      return false;
+    }
+    const EndingSignalsHeld held;
+    if (!stillNamed(path, info)) {
+      ::close(file);
+      continue;
+    }
+    // Under the lock no other run writes, so the length is where this record starts.
+    if (::fstat(file, &info) != 0) {
+      ::close(file);
+      return false;
+    }
+    const off_t length = info.st_size;
+    const bool done = writeAll(file, bytes) && ::fsync(file) == 0;
+    if (!done) {
+      retryInterrupted([&] { return ::ftruncate(file, length); });
+      ::fsync(file);
+    } else if (created) {
+      syncFolderOf(path);
+    }
+    ::close(file);  // Also gives up the lock.
+    return done;
+  }
+  return false;
 }
 
 bool isTerminal(int handle) { return ::isatty(handle) != 0; }

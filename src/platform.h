@@ -5,6 +5,7 @@
 #define SPELLCHECK_PLATFORM_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,13 +44,24 @@ std::size_t inputSize(int handle);
 // of the input, or -1 on a read error. An interrupted read is retried.
 long readInput(int handle, char* out, std::size_t capacity);
 
+// How long an append waits for the lock before it says that it waits.
+constexpr int QuietLockWaitMilliseconds = 500;
+
 // Appends `bytes` to the file at `path`, creating it when missing, as one step: under an
 // exclusive advisory lock that other runs of the program take too, the bytes are written
 // and synced to the disk. Returns true once they are on the disk. On any failure the file
 // is cut back to the length it had, so it holds exactly its old bytes, and false is
-// returned. On POSIX, signals that would end the program wait until the step is over.
-// Refuses anything but a regular file.
-bool appendAllOrNothing(const std::string& path, std::string_view bytes);
+// returned. Refuses anything but a regular file.
+//
+// While another program holds the lock, the append waits for it, and a signal (Ctrl-C,
+// Ctrl-Break, a closed console on Windows) still ends the program, with nothing written;
+// once the wait has lasted QuietLockWaitMilliseconds, `waiting` is called, once: it tells
+// the user, and returns whether to go on waiting (false: nothing is added). Once the lock
+// is held, the path must still name the file opened, or the file is let go and the path
+// opened again (a list replaced or deleted meanwhile), a few times at most before false is
+// returned. From then on, until the step is over, signals that would end the program wait.
+bool appendAllOrNothing(const std::string& path, std::string_view bytes,
+                        const std::function<bool()>& waiting);
 
 // Whether the handle is a terminal.
 bool isTerminal(int handle);

@@ -13,6 +13,10 @@
 // that is "Y". At the end of the keyboard input the reply is an empty line: no.
 bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer);
 
+// Tells the user that another program holds the lock on the word list at
+// `dictionaryPath` and the run waits for it. Returns false when the console has failed.
+bool tellLockWait(Console& console, const std::string& dictionaryPath);
+
 // Asks whether to review and, while the user says yes, clears the screen, lists
 // `misspelled`, reads a word into `chosenWord` and moves it from `misspelled` to the
 // word list file at `dictionaryPath`. A word that is not listed, or that cannot be
