@@ -152,6 +152,67 @@ TEST_F(FaultTest, ReadErrorIsAlwaysReportedAndNeverFollowedByACount) {
   }
 }
 
+// A write to the screen that fails ends the run there: a word is added exactly when its
+// prompt reached the screen (its reply was read before the failure), the error is on
+// standard error, and the status is 1. A short write is not a failure.
+TEST_F(FaultTest, FailedWriteToTheScreenEndsTheRunThere) {
+  if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
+  dir_.write("Dict.txt", List);
+  dir_.write("Input.doc", Document);
+  bool fired = false;
+  const ProgramRun clean = runWithFault("stdout:0:error", Replies, fired);
+  ASSERT_EQ(clean.exitStatus, 0);
+  ASSERT_EQ(dir_.read("Dict.txt"), listAfter({"szat", "dgo"}));
+  for (const char* kind : {"error", "full", "short"}) {
+    fired = true;
+    for (int at = 1; fired; ++at) {
+      const std::string which = "stdout:" + std::to_string(at) + ":" + kind;
+      SCOPED_TRACE(which);
+      ASSERT_LT(at, 20) << "the fault never stops firing";
+      dir_.write("Dict.txt", List);
+      const ProgramRun run = runWithFault(which, Replies, fired);
+      if (!fired || std::string(kind) == "short") {
+        EXPECT_EQ(run.out, clean.out);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(dir_.read("Dict.txt"), listAfter({"szat", "dgo"}));
+        continue;
+      }
+      EXPECT_EQ(clean.out.rfind(run.out, 0), 0u) << "not a start of the whole output: " << run.out;
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.err, std::string("spellcheck: write error: ") +
+                             (std::string(kind) == "error" ? "Input/output error"
+                                                           : "No space left on device") +
+                             "\n");
+      std::vector<std::string> added;
+      const std::string words[] = {"szat", "dgo"};
+      for (std::size_t at_prompt = run.out.find(WordPrompt); at_prompt != std::string::npos;
+           at_prompt = run.out.find(WordPrompt, at_prompt + 1)) {
+        added.push_back(words[added.size()]);
+      }
+      EXPECT_EQ(dir_.read("Dict.txt"), listAfter(added));
+    }
+  }
+}
+
+// A list created through a symbolic link is a new name in the folder that holds the file
+// itself, so that folder is the one synced.
+TEST_F(FaultTest, ListCreatedThroughALinkSyncsTheFolderOfTheFile) {
+  if (programIsWindows()) GTEST_SKIP() << "no folder is synced on Windows";
+  std::filesystem::create_directory(dir_.file("other"));
+  std::filesystem::create_directory(dir_.file("run"));
+  std::filesystem::create_symlink("../other/words.txt", dir_.file("run/Dict.txt"));
+  dir_.write("run/Input.doc", "szat");
+  const std::string log = dir_.file("syncs.log");
+  ProgramInput feed;
+  feed.parts = {"y\nszat\nn\n"};
+  feed.environment = {"LD_PRELOAD=" SPELLCHECK_IO_FAULTS, "SPELLCHECK_SYNC_LOG=" + log,
+                      asanOptions()};
+  const ProgramRun run = runSpellcheck(dir_.file("run"), feed);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(dir_.read("other/words.txt"), "\r\nszat");
+  EXPECT_EQ(readFile(log), std::filesystem::canonical(dir_.file("other")).string() + "\n");
+}
+
 // Every read at the start of /proc/self/mem fails with EIO, as on a failing drive.
 TEST_F(FaultTest, UnreadableFilesAreReported) {
   if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";

@@ -1,16 +1,21 @@
-// A library to preload into the program (LD_PRELOAD) that makes one call on a regular file
-// fail or come up short, as a full disk or a failing drive would. Calls on pipes and
-// terminals are never touched, so the console works as usual.
+// A library to preload into the program (LD_PRELOAD) that makes one call on a regular file,
+// or one write to standard output, fail or come up short, as a full disk, a failing drive
+// or a screen that has gone would. Other calls on pipes and terminals are never touched,
+// so the console works as usual.
 //
 //   SPELLCHECK_FAULT=<call>:<n>:<kind>   the n-th <call> (read, write, fsync, ftruncate or
-//                                        flock) on a regular file; <kind> is "error" (the
-//                                        call fails: EIO for reads and syncs, ENOSPC for
-//                                        writes, ENOLCK for locks, nothing done),
-//                                        "short" (a read or write moves half the bytes)
-//                                        or "full" (a write moves half the bytes, and
-//                                        every later write fails with ENOSPC, as on a
-//                                        disk that has just filled up)
+//                                        flock) on a regular file, or the n-th write to
+//                                        standard output (<call> "stdout"), whatever it
+//                                        is; <kind> is "error" (the call fails: EIO for
+//                                        reads, syncs and standard output, ENOSPC for
+//                                        writes, ENOLCK for locks, nothing done), "short"
+//                                        (a read or write moves half the bytes) or "full"
+//                                        (a write moves half the bytes, and every later
+//                                        one of that kind fails with ENOSPC, as on a disk
+//                                        that has just filled up)
 //   SPELLCHECK_FAULT_LOG=<path>          a line is appended here when the fault happens
+//   SPELLCHECK_SYNC_LOG=<path>           the path of each folder synced is appended here,
+//                                        a line each
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,20 +70,29 @@ bool isRegularFile(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Whether a call of `call` on `fd` is one the fault counts.
+bool counted(const char* call, int fd) {
+  return std::strcmp(call, "stdout") == 0 ? fd == STDOUT_FILENO : isRegularFile(fd);
+}
+
+// Appends `line` to the file named by the environment variable `variable`, if set.
+void logLine(const char* variable, const char* line, size_t length) {
+  const char* log = std::getenv(variable);
+  if (log == nullptr) return;
+  const int out = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (out < 0) return;
+  (void)!realWrite(out, line, length);
+  ::close(out);
+}
+
 // Counts this call and says whether it is the faulty one.
 bool strikes(const char* call, int fd) {
   Fault& f = fault();
-  if (f.at == 0 || std::strcmp(f.call, call) != 0 || !isRegularFile(fd)) return false;
+  if (f.at == 0 || std::strcmp(f.call, call) != 0 || !counted(call, fd)) return false;
   if (++f.seen != f.at) return false;
-  if (const char* log = std::getenv("SPELLCHECK_FAULT_LOG")) {
-    const int out = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (out >= 0) {
-      char line[64];
-      const int length = std::snprintf(line, sizeof line, "%s %ld\n", call, f.at);
-      if (length > 0) (void)!realWrite(out, line, static_cast<size_t>(length));
-      ::close(out);
-    }
-  }
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "%s %ld\n", call, f.at);
+  if (length > 0) logLine("SPELLCHECK_FAULT_LOG", line, static_cast<size_t>(length));
   return true;
 }
 
@@ -103,14 +117,16 @@ ssize_t __read_chk(int fd, void* buffer, size_t count, size_t /*bufferSize*/) {
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
-  if (fault().full && isRegularFile(fd)) {
+  const bool toScreen = fd == STDOUT_FILENO && std::strcmp(fault().call, "stdout") == 0;
+  const char* call = toScreen ? "stdout" : "write";
+  if (fault().full && std::strcmp(fault().call, call) == 0 && counted(call, fd)) {
     errno = ENOSPC;
     return -1;
   }
-  if (strikes("write", fd)) {
+  if (strikes(call, fd)) {
     fault().full = fault().fills;
     if (!fault().shortens) {
-      errno = ENOSPC;
+      errno = toScreen ? EIO : ENOSPC;
       return -1;
     }
     if (count > 1) count /= 2;
@@ -120,6 +136,16 @@ ssize_t write(int fd, const void* buffer, size_t count) {
 
 int fsync(int fd) {
   static auto real = next<int (*)(int)>("fsync");
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    char link[64], folder[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, folder, sizeof folder - 1);
+    if (length > 0) {
+      folder[length] = '\n';
+      logLine("SPELLCHECK_SYNC_LOG", folder, static_cast<size_t>(length) + 1);
+    }
+  }
   if (strikes("fsync", fd)) {
     errno = EIO;
     return -1;

@@ -54,7 +54,20 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     if (in[0] < 0) throw std::runtime_error("cannot open " + input.file);
     in[1] = -1;
   }
-  makePipe(out);
+  const bool noOutput = input.output == "<closed>";
+  if (input.output.empty() || input.output == "<gone>") {
+    makePipe(out);
+    if (!input.output.empty()) {
+      close(out[0]);  // Writes now fail: EPIPE, or SIGPIPE.
+      out[0] = -1;
+    }
+  } else if (noOutput) {
+    out[0] = out[1] = -1;
+  } else {
+    out[0] = -1;
+    out[1] = open(input.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out[1] < 0) throw std::runtime_error("cannot open " + input.output);
+  }
   makePipe(err);
   std::vector<char*> argv = argumentVector(command);
   // The environment is made before the fork: between fork and exec the child may not
@@ -76,14 +89,19 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     } else {
       dup2(in[0], 0);
     }
-    dup2(out[1], 1);
+    if (noOutput) {
+      close(1);
+    } else {
+      dup2(out[1], 1);
+    }
     dup2(err[1], 2);
+    signal(SIGPIPE, input.pipeSignalIgnored ? SIG_IGN : SIG_DFL);
     if (chdir(folder.c_str()) != 0) _exit(126);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   if (in[0] >= 0) close(in[0]);
-  close(out[1]);
+  if (out[1] >= 0) close(out[1]);
   close(err[1]);
 
   // Feed the input and drain both outputs together, so no pipe fills up and stalls.
@@ -108,6 +126,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     inFd = -1;
   }
   int outFd = out[0], errFd = err[0];
+  bool acted = false;  // Whether input.then has been called.
   int status = 0;
   bool exited = false;
   // Reads until the program has ended and its output is drained. Processes it started
@@ -168,6 +187,15 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
       const ssize_t got = read(*readers[i], chunk, sizeof chunk);
       if (got > 0) {
         sinks[i]->append(chunk, static_cast<std::size_t>(got));
+        if (i == 0 && !input.leaveOutputAfter.empty() &&
+            run.out.find(input.leaveOutputAfter) != std::string::npos) {
+          close(outFd);  // The reader goes away.
+          outFd = -1;
+        }
+        if (i == 0 && !acted && input.then && run.out.find(input.whenShown) != std::string::npos) {
+          acted = true;
+          input.then(child);
+        }
       } else if (got == 0 || errno != EINTR) {
         close(*readers[i]);  // The end, or nothing more now that the program has ended.
         *readers[i] = -1;
@@ -175,6 +203,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
     }
   }
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return run;
 }
 
@@ -195,7 +224,9 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
 
 ProgramRun runSpellcheck(const std::string& folder, const std::string& input,
                          const std::vector<std::string>& arguments) {
-  return runSpellcheck(folder, ProgramInput{{input}, {}, {}, {}, {}}, arguments);
+  ProgramInput piped;
+  piped.parts = {input};
+  return runSpellcheck(folder, piped, arguments);
 }
 
 ProgramRun runSpellcheck(const std::string& folder, const ProgramInput& input,

@@ -4,6 +4,7 @@
 #define SPELLCHECK_TESTS_PROGRAM_RUNNER_H_
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct ProgramRun {
   std::string out;      // Standard output, as written.
   std::string err;      // Standard error, as written.
   int exitStatus = -1;  // The exit status, or -1 when the program died of a signal.
+  int signal = 0;       // The signal the program died of, or 0.
 };
 
 // The command that starts the program under test: the built binary, or the words of the
@@ -37,6 +39,19 @@ struct ProgramInput {
   std::string file;
   // Variables set in the program's environment, as "NAME=value".
   std::vector<std::string> environment;
+  // Where standard output goes. Empty: a pipe, read into ProgramRun::out. A path: that
+  // file, truncated. "<closed>": the program starts with no standard output at all.
+  // "<gone>": a pipe whose reader has gone before the program starts.
+  std::string output;
+  // When not empty, the pipe's reader goes away (its end is closed) as soon as the
+  // output has shown this text.
+  std::string leaveOutputAfter;
+  // Whether the program starts with SIGPIPE ignored; otherwise it has its default action.
+  bool pipeSignalIgnored = false;
+  // When set, called once, with the program's process id, as soon as the output has
+  // shown `whenShown`: to act while the program waits at that point.
+  std::string whenShown;
+  std::function<void(int pid)> then;
 };
 
 // Starts `command` in `folder` with `input.environment` added, feeds its standard input,

@@ -3,6 +3,7 @@
 // terminal's line mode as it was, also when Ctrl-C ends the program during the wait.
 #include <gtest/gtest.h>
 
+#include "held_lock.h"
 #include "program_runner.h"
 #include "temp_dir.h"
 
@@ -321,6 +322,34 @@ TEST_F(TerminalTest, EndOfInputAtAPromptEndsTheRepliesForGood) {
   const int status = finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n");
+}
+
+// While another program holds the lock on the word list, the program says so and waits,
+// and Ctrl-C, a closed terminal or a termination still end it at once: the list is as
+// it was and the terminal in line mode with echo.
+TEST_F(TerminalTest, EndingSignalsDuringTheLockWaitEndTheProgramAtOnce) {
+  for (int signal : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    HeldLock lock(dir_.file("Dict.txt"));
+    start();
+    waitFor("dictionary? ");
+    type("y\r");
+    waitFor("list: ");
+    type("helo\r");
+    waitFor("Another program is using Dict.txt; waiting until it is done.\r\n");
+    EXPECT_TRUE(lineModeWithEcho());
+    if (signal == SIGINT) {
+      type("\x03");  // Ctrl-C: the terminal sends the interrupt signal.
+    } else {
+      kill(child_, signal);
+    }
+    const int status = finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(lineModeWithEcho());
+    EXPECT_EQ(dir_.read("Dict.txt"), "the\r\n");
+    close(master_);
+    master_ = -1;
+  }
 }
 
 TEST_F(TerminalTest, TerminationDuringTheKeyWaitRestoresLineMode) {

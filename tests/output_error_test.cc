@@ -1,0 +1,129 @@
+// Runs the program with a standard output that fails: a full device, a full disk, no
+// handle at all, a pipe whose reader has gone. The run stops at once, says so in one
+// line on standard error, ends with status 1 (2 for --help and --version), and adds no
+// word after the failure.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console_texts.h"
+#include "program_runner.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace texts;
+
+const std::string WriteError = "spellcheck: write error: ";
+const std::string Replies = "y\nszat\ny\ndgo\nn\n";
+
+class OutputErrorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("Dict.txt", "the");
+    dir_.write("Input.doc", "szat dgo");
+  }
+
+  // Checks that `run` ended on a write error and says `reason` (any reason for a
+  // Windows program, whose words for it differ).
+  void expectWriteError(const ProgramRun& run, const std::string& reason, int status) {
+    EXPECT_EQ(run.exitStatus, status);
+    if (programIsWindows()) {
+      EXPECT_EQ(run.err.rfind(WriteError, 0), 0u) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    } else {
+      EXPECT_EQ(run.err, WriteError + reason + "\n");
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(OutputErrorTest, FailingOutputEndsTheRunAtOnce) {
+  struct {
+    const char* output;
+    bool pipeSignalIgnored;
+    const char* reason;
+  } cases[] = {
+      {"/dev/full", false, "No space left on device"},
+      {"<closed>", false, "Bad file descriptor"},
+      {"<gone>", true, "Broken pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    if (programIsWindows() && std::string(c.output) != "<gone>") continue;  // Wine differs.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"--help"}, {"--version"}}) {
+      SCOPED_TRACE(arguments.empty() ? "the run" : arguments[0]);
+      ProgramInput input;
+      input.parts = {Replies};
+      input.output = c.output;
+      input.pipeSignalIgnored = c.pipeSignalIgnored;
+      const ProgramRun run = runSpellcheck(dir_.path(), input, arguments);
+      expectWriteError(run, c.reason, arguments.empty() ? 1 : 2);
+      EXPECT_EQ(dir_.read("Dict.txt"), "the");
+    }
+  }
+}
+
+// Where SIGPIPE has its default action, as a shell starts a program, it ends the program
+// at the first write to a pipe whose reader has gone: nothing is added either.
+TEST_F(OutputErrorTest, PipeSignalKeepsItsDefaultAction) {
+  if (programIsWindows()) GTEST_SKIP() << "POSIX signals";
+  ProgramInput input;
+  input.parts = {Replies};
+  input.output = "<gone>";
+  const ProgramRun run = runSpellcheck(dir_.path(), input);
+  EXPECT_EQ(run.signal, SIGPIPE);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir_.read("Dict.txt"), "the");
+}
+
+// The reader goes away once the first word prompt has shown: the word typed at it is
+// added, and the review goes no further, although the replies ask for another word.
+TEST_F(OutputErrorTest, ReaderGoneMidReviewEndsTheReviewThere) {
+  ProgramInput input;
+  input.parts = {"y\n", "szat\n", "y\n", "dgo\n", "n\n"};
+  input.awaits = {Question, WordPrompt, Again, WordPrompt, Again};
+  input.leaveOutputAfter = WordPrompt;
+  input.pipeSignalIgnored = true;
+  const ProgramRun run = runSpellcheck(dir_.path(), input);
+  EXPECT_EQ(run.out, misspelled("szat") + misspelled("dgo") + count(2) + Question +
+                         "< dgo szat  >\n" + WordPrompt);
+  expectWriteError(run, "Broken pipe", 1);
+  EXPECT_EQ(dir_.read("Dict.txt"), "the\r\nszat");
+}
+
+// A report longer than the disk that holds the output file: the run ends at the first
+// write that does not fit. Needs root, to mount a small tmpfs.
+TEST_F(OutputErrorTest, FullDiskUnderTheOutputEndsTheRun) {
+  if (programIsWindows()) GTEST_SKIP() << "the disk is mounted for a POSIX program";
+  const std::string disk = dir_.file("disk");
+  std::filesystem::create_directory(disk);
+  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  std::string document;
+  for (int i = 0; i < 2000; ++i) document += "szat" + std::to_string(i) + " ";
+  dir_.write("Input.doc", document);
+  ProgramInput input;
+  input.parts = {"y\nszat1\nn\n"};
+  input.output = disk + "/report.txt";
+  const ProgramRun run = runSpellcheck(dir_.path(), input);
+  expectWriteError(run, "No space left on device", 1);
+  EXPECT_EQ(dir_.read("Dict.txt"), "the");
+  const std::string report = readFile(input.output);
+  EXPECT_EQ(report.find("Amount"), std::string::npos);
+  EXPECT_EQ(report.rfind(misspelled("szat0"), 0), 0u);
+}
+
+}  // namespace
