@@ -84,19 +84,34 @@ TEST_F(OutputErrorTest, PipeSignalKeepsItsDefaultAction) {
   EXPECT_EQ(dir_.read("Dict.txt"), "the");
 }
 
-// The reader goes away once the first word prompt has shown: the word typed at it is
-// added, and the review goes no further, although the replies ask for another word.
+// The reader goes away once a prompt has shown: the word typed at a word prompt that
+// showed is added, and nothing after. The document has the empty word (two spaces), which
+// an empty reply would name: no reply is taken once the screen has failed.
 TEST_F(OutputErrorTest, ReaderGoneMidReviewEndsTheReviewThere) {
-  ProgramInput input;
-  input.parts = {"y\n", "szat\n", "y\n", "dgo\n", "n\n"};
-  input.awaits = {Question, WordPrompt, Again, WordPrompt, Again};
-  input.leaveOutputAfter = WordPrompt;
-  input.pipeSignalIgnored = true;
-  const ProgramRun run = runSpellcheck(dir_.path(), input);
-  EXPECT_EQ(run.out, misspelled("szat") + misspelled("dgo") + count(2) + Question +
-                         "< dgo szat  >\n" + WordPrompt);
-  expectWriteError(run, "Broken pipe", 1);
-  EXPECT_EQ(dir_.read("Dict.txt"), "the\r\nszat");
+  dir_.write("Input.doc", "szat  dgo");
+  const std::string report = misspelled("szat") + misspelled("") + misspelled("dgo") + count(3);
+  const std::string listing = "<  dgo szat  >\n";
+  struct {
+    const std::string& leaveAfter;
+    std::string wantOut;
+    std::string wantDict;
+  } cases[] = {
+      {Question, report + Question, "the"},
+      {WordPrompt, report + Question + listing + WordPrompt, "the\r\nszat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaveAfter);
+    dir_.write("Dict.txt", "the");
+    ProgramInput input;
+    input.parts = {"y\n", "szat\n", "y\n", "dgo\n", "n\n"};
+    input.awaits = {Question, WordPrompt, Again, WordPrompt, Again};
+    input.leaveOutputAfter = c.leaveAfter;
+    input.pipeSignalIgnored = true;
+    const ProgramRun run = runSpellcheck(dir_.path(), input);
+    EXPECT_EQ(run.out, c.wantOut);
+    expectWriteError(run, "Broken pipe", 1);
+    EXPECT_EQ(dir_.read("Dict.txt"), c.wantDict);
+  }
 }
 
 // A report longer than the disk that holds the output file: the run ends at the first
