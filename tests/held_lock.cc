@@ -1,6 +1,7 @@
 #include "held_lock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +26,9 @@ HeldLock::HeldLock(const std::string& path) {
     if (file < 0 || flock(file, LOCK_EX) != 0 || fcntl(file, F_SETLKW, &whole) != 0) _exit(1);
     char byte = 'x';
     if (write(ready[1], &byte, 1) != 1) _exit(1);
-    while (read(release[0], &byte, 1) != 0) {
-    }
+    // A test that never lets go fails, but does not hang: the lock goes after a minute.
+    struct pollfd released = {release[0], POLLIN, 0};
+    poll(&released, 1, 60 * 1000);
     _exit(0);
   }
   close(ready[1]);

@@ -9,7 +9,8 @@ class HeldLock {
  public:
   // Returns once a child process holds an exclusive lock on the file at `path`, which
   // must exist: a flock, as runs of the program on POSIX take, and a record lock over the
-  // whole file, which is what wine's LockFileEx meets.
+  // whole file, which is what wine's LockFileEx meets. The child lets go by itself after
+  // a minute.
   explicit HeldLock(const std::string& path);
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;

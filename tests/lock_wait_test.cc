@@ -37,7 +37,7 @@ class LockWaitTest : public ::testing::Test {
     HeldLock lock(dir_.file("Dict.txt"));
     ProgramInput input;
     input.parts = {Replies};
-    input.whenShown = Waiting;
+    input.whenShown = "waiting until it is done.";  // A Windows program ends lines in CR LF.
     input.then = [&](int pid) { duringTheWait(lock, pid); };
     ProgramRun run = runSpellcheck(dir_.path(), input);
     lock.letGo();
@@ -102,7 +102,6 @@ TEST_F(LockWaitTest, SignalDuringTheWaitEndsTheProgramWithNothingWritten) {
 
 // A screen that fails while the program says it waits ends the wait: nothing is added.
 TEST_F(LockWaitTest, ScreenGoneDuringTheWaitAddsNothing) {
-  if (programIsWindows()) GTEST_SKIP() << "POSIX signals";
   HeldLock lock(dir_.file("Dict.txt"));
   ProgramInput input;
   // The word is typed only once the reader has gone, right after the word prompt.
@@ -111,7 +110,7 @@ TEST_F(LockWaitTest, ScreenGoneDuringTheWaitAddsNothing) {
   input.leaveOutputAfter = WordPrompt;
   input.pipeSignalIgnored = true;
   const ProgramRun run = runSpellcheck(dir_.path(), input);
-  EXPECT_EQ(run.err, "spellcheck: write error: Broken pipe\n");
+  EXPECT_EQ(run.err.rfind("spellcheck: write error: ", 0), 0u) << run.err;
   EXPECT_EQ(run.exitStatus, 1);
   lock.letGo();
   EXPECT_EQ(dir_.read("Dict.txt"), "the");

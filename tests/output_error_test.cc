@@ -56,7 +56,6 @@ TEST_F(OutputErrorTest, FailingOutputEndsTheRunAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
-    if (programIsWindows() && std::string(c.output) != "<gone>") continue;  // Wine differs.
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{}, {"--help"}, {"--version"}}) {
       SCOPED_TRACE(arguments.empty() ? "the run" : arguments[0]);
@@ -117,7 +116,6 @@ TEST_F(OutputErrorTest, ReaderGoneMidReviewEndsTheReviewThere) {
 // A report longer than the disk that holds the output file: the run ends at the first
 // write that does not fit. Needs root, to mount a small tmpfs.
 TEST_F(OutputErrorTest, FullDiskUnderTheOutputEndsTheRun) {
-  if (programIsWindows()) GTEST_SKIP() << "the disk is mounted for a POSIX program";
   const std::string disk = dir_.file("disk");
   std::filesystem::create_directory(disk);
   if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0) {
@@ -138,7 +136,7 @@ TEST_F(OutputErrorTest, FullDiskUnderTheOutputEndsTheRun) {
   EXPECT_EQ(dir_.read("Dict.txt"), "the");
   const std::string report = readFile(input.output);
   EXPECT_EQ(report.find("Amount"), std::string::npos);
-  EXPECT_EQ(report.rfind(misspelled("szat0"), 0), 0u);
+  EXPECT_EQ(report.rfind("szat0  is misspelled.", 0), 0u) << report.substr(0, 100);
 }
 
 }  // namespace
