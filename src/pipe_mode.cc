@@ -51,6 +51,8 @@ class PipeSession {
   // Puts the word a command line names (the rest of its line) into the run's words.
   void keep(std::string_view rest, bool wholeLine, Keep how);
   void refuse(const char* what, std::string_view word, const char* why);
+  // Writes `trouble` on standard error; the exit status becomes 2.
+  void say(const std::string& trouble);
 
   Console& console_;
   std::FILE* errors_;
@@ -72,8 +74,7 @@ int PipeSession::run(LinePieceReader& input) {
     const PieceResult result = input.next(piece);
     if (result == PieceResult::End) break;
     if (result == PieceResult::Error) {
-      std::fprintf(errors_, "spellcheck: standard input: %s\n", std::strerror(errno));
-      status_ = 2;
+      say(std::string("spellcheck: standard input: ") + std::strerror(errno) + "\n");
       break;
     }
     std::size_t skip = 0;
@@ -178,9 +179,7 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
       acceptedOnly_.erase(stored);
     } else {
       // Accepted for the run all the same: the editor shows it as accepted.
-      std::fprintf(errors_, "spellcheck: %s: could not add '%s'\n", words_.addPath.c_str(),
-                   word.c_str());
-      status_ = 2;
+      say("spellcheck: " + words_.addPath + ": could not add '" + word + "'\n");
     }
   }
   if (held) return;
@@ -189,8 +188,12 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
 }
 
 void PipeSession::refuse(const char* what, std::string_view word, const char* why) {
-  std::fprintf(errors_, "spellcheck: cannot %s '%.*s': %s\n", what, static_cast<int>(word.size()),
-               word.data(), why);
+  say(std::string("spellcheck: cannot ") + what + " '" + std::string(word) + "': " + why + "\n");
+}
+
+void PipeSession::say(const std::string& trouble) {
+  std::fwrite(trouble.data(), 1, trouble.size(), errors_);
+  std::fflush(errors_);
   status_ = 2;
 }
 
