@@ -63,7 +63,7 @@ struct Model {
 
   void keep(std::string_view rest, bool whole, char how) {
     const char* what = how == '@' ? "accept" : "add";
-    if (!whole) return refuse(what, trimmed(rest).substr(0, 79), "line too long");
+    if (!whole) return refuse(what, trimmed(rest).substr(0, MaxTextWordLength), "line too long");
     const std::string_view named = trimmed(rest);
     if (named.empty()) return;
     for (char byte : named) {
@@ -72,7 +72,6 @@ struct Model {
     const std::optional<WordSpan> span = wordIn(named);
     if (!span) return refuse(what, named, "not a word");
     std::string word(named.substr(span->start, span->length));
-    if (word.size() > 79) return refuse(what, word.substr(0, 79), "longer than 79 bytes");
     if (how == '&') {
       for (char& byte : word) byte = lowerCase(byte);
     }
@@ -203,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(write(inputHandle, input.data(), input.size()) == static_cast<ssize_t>(input.size()),
         "write input");
   lseek(inputHandle, 0, SEEK_SET);
-  std::FILE* screen = fdopen(memfd_create("screen", 0), "w+");
-  std::FILE* errors = fdopen(memfd_create("errors", 0), "w+");
+  const int screen = memfd_create("screen", 0);
+  const int errors = memfd_create("errors", 0);
   std::vector<std::string> learned;
   int status;
   {
@@ -213,13 +212,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PipeWords pipeWords{words, personalPath, suggestionsFor,
                         [&](std::string_view word) { learned.emplace_back(word); }};
     status = runPipeMode(reader, console, errors, pipeWords);
-    std::fflush(screen);
-    std::fflush(errors);
   }
-  const std::string out = fileBytes(fileno(screen));
-  const std::string said = fileBytes(fileno(errors));
-  std::fclose(screen);
-  std::fclose(errors);
+  const std::string out = fileBytes(screen);
+  const std::string said = fileBytes(errors);
+  close(screen);
+  close(errors);
   close(inputHandle);
   const std::string personal =
       access(personalPath.c_str(), F_OK) == 0 ? folder->read("personal.txt") : std::string();

@@ -8,6 +8,7 @@
 #include "bounded_reader.h"
 #include "dictionary_file.h"
 #include "known_word.h"
+#include "platform.h"
 #include "text_words.h"
 
 #ifndef SPELLCHECK_VERSION
@@ -36,7 +37,7 @@ enum class Keep {
 
 class PipeSession {
  public:
-  PipeSession(Console& console, std::FILE* errors, PipeWords& words)
+  PipeSession(Console& console, int errors, PipeWords& words)
       : console_(console), errors_(errors), words_(words) {}
 
   // Answers or obeys the lines of `input` until it ends; returns the exit status.
@@ -55,7 +56,7 @@ class PipeSession {
   void say(const std::string& trouble);
 
   Console& console_;
-  std::FILE* errors_;
+  int errors_;
   PipeWords& words_;
   bool terse_ = false;
   // Stored forms of the words accepted with "@WORD" and not written since: a later
@@ -68,6 +69,7 @@ class PipeSession {
 int PipeSession::run(LinePieceReader& input) {
   console_.write(pipeBanner());
   console_.flush();
+  if (console_.failed()) return console_.finish(0, 2);
   LinePiece piece;
   bool checking = false;  // The current line is being checked, not obeyed.
   for (;;) {
@@ -87,10 +89,10 @@ int PipeSession::run(LinePieceReader& input) {
     if (piece.last) {
       console_.write("\n");
       console_.flush();
+      if (console_.failed()) break;
     }
   }
-  console_.flush();
-  return status_;
+  return console_.finish(status_, 2);
 }
 
 bool PipeSession::startLine(const LinePiece& piece) {
@@ -154,18 +156,16 @@ void PipeSession::checkWords(std::string_view text, std::size_t offset) {
 
 void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
   const char* what = how == Keep::ThisRun ? "accept" : "add";
-  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxReadLength), "line too long");
+  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxTextWordLength), "line too long");
   const std::string_view named = trimmed(rest);
   if (named.empty()) return;
   for (const char byte : named) {
     if (isSpace(byte)) return refuse(what, named, "not one word");
   }
   const std::optional<WordSpan> span = wordIn(named);
+  // No letter, or longer than a word list line holds.
   if (!span) return refuse(what, named, "not a word");
   std::string word(named.substr(span->start, span->length));
-  if (word.size() > MaxReadLength) {
-    return refuse(what, word.substr(0, MaxReadLength), "longer than 79 bytes");
-  }
   if (how == Keep::LowerCase) {
     for (char& byte : word) byte = lowerCase(byte);
   }
@@ -192,8 +192,8 @@ void PipeSession::refuse(const char* what, std::string_view word, const char* wh
 }
 
 void PipeSession::say(const std::string& trouble) {
-  std::fwrite(trouble.data(), 1, trouble.size(), errors_);
-  std::fflush(errors_);
+  std::string ignored;  // Nowhere is left to say that standard error failed too.
+  platform::writeOutput(errors_, trouble, ignored);
   status_ = 2;
 }
 
@@ -204,7 +204,7 @@ std::string pipeBanner() {
          SPELLCHECK_VERSION + ")\n";
 }
 
-int runPipeMode(LinePieceReader& input, Console& console, std::FILE* errors, PipeWords& words) {
+int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words) {
   PipeSession session(console, errors, words);
   return session.run(input);
 }

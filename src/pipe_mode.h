@@ -5,7 +5,6 @@
 #ifndef SPELLCHECK_PIPE_MODE_H_
 #define SPELLCHECK_PIPE_MODE_H_
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,8 +40,10 @@ std::string pipeBanner();
 //   *WORD  appends WORD to `addPath` and accepts it;  &WORD  the same, in lower case;
 //   @WORD  accepts WORD for this run;  !  terse mode;  %  normal mode;
 //   ^...   checks the rest of the line;  #  +  -  ~  `  accepted and ignored.
-// Returns the exit status: 0, or 2 when a word could not be added or accepted or the
-// input failed, each said on `errors` as it happens.
-int runPipeMode(LinePieceReader& input, Console& console, std::FILE* errors, PipeWords& words);
+// Stops at once when a write to the console fails. Returns the exit status: 0, or 2
+// when a word could not be added or accepted or the input failed (each said on the output
+// handle `errors` as it happens), or when a write failed ("spellcheck: write error:
+// REASON" on standard error at the end).
+int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words);
 
 #endif  // SPELLCHECK_PIPE_MODE_H_

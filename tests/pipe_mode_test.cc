@@ -21,8 +21,8 @@ namespace {
 
 const std::string Banner = pipeBanner();
 
+// What was written to `file`'s handle.
 std::string contents(std::FILE* file) {
-  std::fflush(file);
   std::rewind(file);
   std::string bytes;
   char chunk[4096];
@@ -57,7 +57,7 @@ class PipeModeTest : public ::testing::Test {
     std::FILE* errors = std::tmpfile();
     PipeRun result;
     {
-      Console console(handle, screen);
+      Console console(handle, fileno(screen));
       LinePieceReader reader(handle, capacity);
       PipeWords pipeWords{words, addPath_,
                           [&](std::string_view word) {
@@ -66,7 +66,7 @@ class PipeModeTest : public ::testing::Test {
                                                               : found->second;
                           },
                           [&](std::string_view word) { result.learned.emplace_back(word); }};
-      result.status = runPipeMode(reader, console, errors, pipeWords);
+      result.status = runPipeMode(reader, console, fileno(errors), pipeWords);
     }
     platform::closeInput(handle);
     const std::string out = contents(screen);
@@ -240,7 +240,7 @@ TEST_F(PipeModeTest, SaysWhatCouldNotBeAdded) {
        "spellcheck: cannot add 'qqa qqb': not one word\n"},
       {"no letter", "@...\n", "", "spellcheck: cannot accept '...': not a word\n"},
       {"longer than a word list line", "&" + k80 + "\n", "",
-       "spellcheck: cannot add '" + k80.substr(0, 79) + "': longer than 79 bytes\n"},
+       "spellcheck: cannot add '" + k80 + "': not a word\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
