@@ -32,10 +32,14 @@ const OptionRow Rows[] = {
      [](CommandLine& into, const std::string&) { into.options.list = true; }},
     {'n', "positions", nullptr, "start each report line with FILE:LINE:COLUMN:",
      [](CommandLine& into, const std::string&) { into.options.positions = true; }},
+    {'a', nullptr, nullptr, "pipe mode for editors, as ispell -a (see the manual)",
+     [](CommandLine& into, const std::string&) { into.options.pipe = true; }},
     {'h', "help", nullptr, "print this text and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Help; }},
     {'V', "version", nullptr, "print the version and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Version; }},
+    {'v', nullptr, nullptr, "print pipe mode's version line and exit (-vv too)",
+     [](CommandLine& into, const std::string&) { into.request = Request::PipeVersion; }},
     // What editors pass to an ispell they start; none changes how this program reads.
     {'m', nullptr, nullptr, nullptr, ignore},
     {'B', nullptr, nullptr, nullptr, ignore},
@@ -44,6 +48,7 @@ const OptionRow Rows[] = {
     {'T', nullptr, "TYPE", nullptr, ignore},
     {'W', nullptr, "N", nullptr, ignore},
     {'\0', "encoding", "NAME", nullptr, ignore},
+    {'t', nullptr, nullptr, nullptr, ignore},
 };
 
 const OptionRow* rowForShort(char name) {
@@ -130,6 +135,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       if (decided(line)) return line;
     }
   }
+  // Pipe mode answers standard input alone, and does nothing else.
+  if (line.options.pipe && !line.options.files.empty()) {
+    return usageError("option '-a' reads standard input and takes no FILE");
+  }
+  if (line.options.pipe && (line.options.check || line.options.list)) {
+    return usageError("option '-a' cannot be used with '-c' or '-l'");
+  }
   return line;
 }
 
@@ -190,6 +202,8 @@ std::string usageText() {
       "Exit status of a run with options: 0 when no word was reported, 1 when one was,\n"
       "2 on trouble (a usage error, a file that could not be read, a word that could\n"
       "not be added); with -l, 0 unless there was trouble (2).\n"
+      "Pipe mode (-a) answers standard input until its end, then exits with 0, or 2\n"
+      "after trouble; it ignores -n as well.\n"
       "\n"
       "More in the manual: man spellcheck\n";
   return text;

@@ -16,15 +16,17 @@ struct Options {
   bool check = false;                   // -c: report only.
   bool list = false;                    // -l: each unknown word on a line, nothing else.
   bool positions = false;               // -n: FILE:LINE:COLUMN: before each report line.
+  bool pipe = false;                    // -a: pipe mode, ispell's protocol on standard input.
   std::vector<std::string> files;       // The documents, in order; "-" is standard input.
 };
 
 enum class Request {
-  BareRun,     // No argument: the fixed run in the current directory.
-  OptionRun,   // A run with `options`.
-  Help,        // --help or -h (the first of it and --version wins).
-  Version,     // --version or -V.
-  UsageError,  // An unknown option, or one missing its value or given one it takes none.
+  BareRun,      // No argument: the fixed run in the current directory.
+  OptionRun,    // A run with `options`.
+  Help,         // --help or -h (the first of it and --version wins).
+  Version,      // --version or -V.
+  PipeVersion,  // -v or -vv: pipe mode's version line, as editors ask ispell for it.
+  UsageError,   // An unknown option, or one missing its value or given one it takes none.
 };
 
 struct CommandLine {

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "console.h"
 #include "option_run.h"
+#include "pipe_mode.h"
 #include "platform.h"
 #include "spell_check.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
       return printOnly(console, usageText());
     case Request::Version:
       return printOnly(console, versionLine());
+    case Request::PipeVersion:
+      return printOnly(console, pipeBanner());
     case Request::UsageError: {
       std::string ignored;
       platform::writeOutput(platform::StandardError, usageErrorText(line.error), ignored);

@@ -174,6 +174,48 @@ TEST(CommandLineTest, UsageErrorsNameTheOption) {
   }
 }
 
+// Pipe mode takes the flags editors pass to ispell -a, -n (nroff to ispell) and -t (TeX)
+// among them; -v and -vv ask for its version line.
+TEST(CommandLineTest, PipeModeAndItsVersionLine) {
+  const struct {
+    std::vector<const char*> arguments;
+    Request want;
+    bool wantPipe;
+    std::string wantError;
+  } cases[] = {
+      {{"-a"}, Request::OptionRun, true, ""},
+      {{"-a", "-m", "-B", "-p", "mine.txt", "-d", "words.txt"}, Request::OptionRun, true, ""},
+      {{"-aBm", "-C", "-S", "-t", "-n", "-W", "3", "-T", "utf8", "--encoding=utf-8"},
+       Request::OptionRun,
+       true,
+       ""},
+      {{"-t"}, Request::OptionRun, false, ""},
+      {{"-v"}, Request::PipeVersion, false, ""},
+      {{"-vv"}, Request::PipeVersion, false, ""},
+      {{"-v", "-d", "words.txt", "-a"}, Request::PipeVersion, false, ""},
+      {{"-a", "-v"}, Request::PipeVersion, true, ""},
+      {{"-a", "letter.txt"},
+       Request::UsageError,
+       false,
+       "option '-a' reads standard input and takes no FILE"},
+      {{"-a", "-"},
+       Request::UsageError,
+       false,
+       "option '-a' reads standard input and takes no FILE"},
+      {{"-al"}, Request::UsageError, false, "option '-a' cannot be used with '-c' or '-l'"},
+      {{"-c", "-a"}, Request::UsageError, false, "option '-a' cannot be used with '-c' or '-l'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.arguments));
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.request, c.want);
+    EXPECT_EQ(line.error, c.wantError);
+    if (c.want == Request::OptionRun) {
+      EXPECT_EQ(line.options.pipe, c.wantPipe);
+    }
+  }
+}
+
 TEST(CommandLineTest, UsageErrorTextIsTwoLines) {
   EXPECT_EQ(usageErrorText("unknown option '-x'"),
             "spellcheck: unknown option '-x'\n"
@@ -190,8 +232,8 @@ TEST(CommandLineTest, UsageNamesTheFilesTheOptionsAndTheManual) {
   for (const char* needed :
        {"Dict.txt", "Input.doc", "--help", "--version", "Exit status", "man spellcheck",
         "spellcheck [OPTION]... [FILE]...", "-d, --dictionary=FILE", "-p, --personal=FILE",
-        "-c, --check", "-l, --list", "-n, --positions", "-h, --help", "-V, --version",
-        "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME", "Exit status of the bare run",
+        "-c, --check", "-l, --list", "-n, --positions", "-a  ", "-h, --help", "-V, --version",
+        "-v  ", "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME", "Exit status of the bare run",
         "Exit status of a run with options"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
   }
