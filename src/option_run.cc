@@ -8,6 +8,8 @@
 
 #include "dictionary_file.h"
 #include "known_word.h"
+#include "line_pieces.h"
+#include "pipe_mode.h"
 #include "platform.h"
 #include "review_dialogue.h"
 #include "text_document.h"
@@ -62,6 +64,12 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
   if (!loadWordList(options.dictionary, false, state, console)) return console.finish(2, 2);
   if (options.personal && !loadWordList(*options.personal, true, state, console)) {
     return console.finish(2, 2);
+  }
+  if (options.pipe) {
+    LinePieceReader input(platform::StandardInput);
+    PipeWords words{state.dictionary, options.personal.value_or(options.dictionary), nullptr,
+                    nullptr};
+    return runPipeMode(input, console, platform::StandardError, words);
   }
 
   std::vector<std::string> documents = options.files;

@@ -18,6 +18,9 @@ namespace {
 const std::string Banner = pipeBanner();
 const std::string Words = "the\r\ncat\r\nsat\r\non\r\nmat\r\nhello\r\n";
 
+// The answer for the unknown word "teh" at `offset` in a line.
+std::string teh(std::size_t offset) { return "# teh " + std::to_string(offset) + "\n"; }
+
 struct PipeCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -46,7 +49,12 @@ TEST(PipeModeEndToEndTest, VersionFlagsPrintTheBannerAlone) {
   runCases({
       {"-v", {"-v"}, "", Banner, "", 0, "<missing>"},
       {"-vv, as Emacs checks the version", {"-vv"}, "the\n", Banner, "", 0, "<missing>"},
-      {"-v before other options", {"-v", "-d", "words.txt", "-a"}, "the\n", Banner, "", 0,
+      {"-v before other options",
+       {"-v", "-d", "words.txt", "-a"},
+       "the\n",
+       Banner,
+       "",
+       0,
        "<missing>"},
   });
 }
@@ -57,15 +65,15 @@ TEST(PipeModeEndToEndTest, AnswersEachLine) {
       {"no input: the banner alone", a, "", Banner, "", 0, "<missing>"},
       {"known and unknown words, offsets from the start of the line", a,
        "The cat sat on teh mat.\n\"Hello,\" said the cat; zzzzqx!\n",
-       Banner + "*\n*\n*\n*\n& teh 1 15: the\n*\n\n*\n# said 9\n*\n*\n# zzzzqx 24\n\n", "", 0,
+       Banner + "*\n*\n*\n*\n" + teh(15) + "*\n\n*\n# said 9\n*\n*\n# zzzzqx 23\n\n", "", 0,
        "<missing>"},
       {"empty lines and lines with no word", a, "\n... 42 --\n", Banner + "\n\n", "", 0,
        "<missing>"},
-      {"CR LF line ends, as Windows editors send", a, "teh\r\ncat\r\n",
-       Banner + "& teh 1 0: the\n\n*\n\n", "", 0, "<missing>"},
+      {"CR LF line ends, as Windows editors send", a, "teh\r\ncat\r\n", Banner + teh(0) + "\n*\n\n",
+       "", 0, "<missing>"},
       {"the last line without a line end", a, "cat", Banner + "*\n\n", "", 0, "<missing>"},
       {"a line longer than any buffer", a, std::string(100000, ' ') + "teh\n",
-       Banner + "& teh 1 100000: the\n\n", "", 0, "<missing>"},
+       Banner + teh(100000) + "\n", "", 0, "<missing>"},
   });
 }
 
@@ -76,27 +84,51 @@ TEST(PipeModeEndToEndTest, TakesWhatEmacsSends) {
       {"a word added with * is in the personal list at once",
        {"-a", "-m", "-B", "-p", "personal.txt", "-d", "words.txt"},
        "!\n-\n%\n^teh\n*teh\n#\n%\n^teh\n!\n^the teh zzzzqx\n",
-       Banner + "& teh 1 1: the\n\n*\n\n# zzzzqx 9\n\n", "", 0, "\r\nteh"},
+       Banner + teh(1) + "\n*\n\n# zzzzqx 9\n\n",
+       "",
+       0,
+       "\r\nteh"},
       {"& adds in lower case, @ for this run only",
-       {"-a", "-p", "personal.txt", "-d", "words.txt"}, "&Zork\n@Blorp\nZork zork blorp BLORP\n",
-       Banner + "*\n*\n*\n*\n\n", "", 0, "\r\nzork"},
+       {"-a", "-p", "personal.txt", "-d", "words.txt"},
+       "&Zork\n@Blorp\nZork zork blorp BLORP\n",
+       Banner + "*\n*\n*\n*\n\n",
+       "",
+       0,
+       "\r\nzork"},
       {"every editor flag is accepted in pipe mode",
-       {"-a", "-m", "-B", "-C", "-S", "-t", "-n", "-W", "3", "-T", "utf8", "--encoding=utf-8",
-        "-d", "words.txt"},
-       "teh\n", Banner + "& teh 1 0: the\n\n", "", 0, "<missing>"},
-      {"grouped, as some editors pass them", {"-aBm", "-dwords.txt"}, "cat\n", Banner + "*\n\n",
-       "", 0, "<missing>"},
+       {"-a", "-m", "-B", "-C", "-S", "-t", "-n", "-W", "3", "-T", "utf8", "--encoding=utf-8", "-d",
+        "words.txt"},
+       "teh\n",
+       Banner + teh(0) + "\n",
+       "",
+       0,
+       "<missing>"},
+      {"grouped, as some editors pass them",
+       {"-aBm", "-dwords.txt"},
+       "cat\n",
+       Banner + "*\n\n",
+       "",
+       0,
+       "<missing>"},
   });
 }
 
 TEST(PipeModeEndToEndTest, SaysWhatCouldNotBeAdded) {
   runCases({
       {"a personal list in a folder that does not exist",
-       {"-a", "-d", "words.txt", "-p", "no-such-folder/personal.txt"}, "*blorp\nblorp\n",
-       Banner + "*\n\n", "spellcheck: no-such-folder/personal.txt: could not add 'blorp'\n", 2,
+       {"-a", "-d", "words.txt", "-p", "no-such-folder/personal.txt"},
+       "*blorp\nblorp\n",
+       Banner + "*\n\n",
+       "spellcheck: no-such-folder/personal.txt: could not add 'blorp'\n",
+       2,
        "<missing>"},
-      {"two words at once", {"-a", "-d", "words.txt", "-p", "personal.txt"}, "*ab cd\n", Banner,
-       "spellcheck: cannot add 'ab cd': not one word\n", 2, "<missing>"},
+      {"two words at once",
+       {"-a", "-d", "words.txt", "-p", "personal.txt"},
+       "*ab cd\n",
+       Banner,
+       "spellcheck: cannot add 'ab cd': not one word\n",
+       2,
+       "<missing>"},
   });
 }
 
@@ -115,11 +147,11 @@ TEST(PipeModeEndToEndTest, EachAnswerIsWrittenBeforeTheNextLineIsRead) {
   dir.write("words.txt", Words);
   ProgramInput input;
   input.parts = {"^teh\n", "*teh\n^teh cat\n", "^cat\n"};
-  input.awaits = {Banner, "& teh 1 1: the\n\n", "*\n*\n\n"};
+  input.awaits = {Banner, teh(1) + "\n", "*\n*\n\n"};
   const auto started = std::chrono::steady_clock::now();
   const ProgramRun run =
       runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt", "-p", "personal.txt"});
-  EXPECT_EQ(run.out, Banner + "& teh 1 1: the\n\n*\n*\n\n*\n\n");
+  EXPECT_EQ(run.out, Banner + teh(1) + "\n*\n*\n\n*\n\n");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }

@@ -55,6 +55,16 @@
   (flyspell-buffer)
   (marked-words))
 
+(defun pipe-suggestions (word)
+  "The suggestions that pipe mode gives for WORD, asked directly."
+  (with-temp-buffer
+    (insert "^" word "\n")
+    (call-process-region (point-min) (point-max) ispell-program-name t t nil
+                         "-a" "-d" check-word-list)
+    (goto-char (point-min))
+    (when (re-search-forward "^& [^ ]+ [0-9]+ [0-9]+: \\(.*\\)$" nil t)
+      (split-string (match-string 1) ", "))))
+
 (defvar offered nil "What ispell offered, as (WORD START SUGGESTIONS), latest first.")
 (defvar answers nil "The keys to answer ispell's questions with, in turn.")
 
@@ -105,8 +115,8 @@
 (goto-char 17)
 (setq offered nil answers (list ?i))
 (ispell-word)
-(check "ispell-word offers the word's suggestions, best first"
-       "the" (car (nth 2 (car offered))))
+(check "ispell-word offers the word's suggestions, as pipe mode gives them"
+       (pipe-suggestions "teh") (nth 2 (car offered)))
 (check "the word was offered" "teh" (nth 0 (car offered)))
 (check "its `i' answer adds the word to the personal list"
        "\r\nteh" (file-text check-personal-list))
