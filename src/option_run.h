@@ -10,11 +10,12 @@
 #include "spell_check.h"
 
 // Runs the check that `options` ask for, in `state` (fresh), talking to the user on
-// `console`; file names are taken as given. With -a, once the word lists are loaded,
-// runs pipe mode on standard input instead (see pipe_mode.h) and returns its status. Trouble (a word list or a document that
+// `console`; file names are taken as given. Trouble (a word list or a document that
 // cannot be read, a word that cannot be added) is told on standard error as
 // "spellcheck: FILE: REASON". Returns the exit status: 2 on trouble or when the screen
 // failed; else, with -l, 0; else 1 when a word was reported and 0 when none was.
+// With -a, once the word lists are loaded, runs pipe mode on standard input instead (see
+// pipe_mode.h) and returns its status.
 int runWithOptions(const Options& options, RunState& state, Console& console);
 
 #endif  // SPELLCHECK_OPTION_RUN_H_
