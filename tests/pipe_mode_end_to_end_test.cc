@@ -31,6 +31,15 @@ struct PipeCase {
   std::string wantPersonal;  // personal.txt afterwards; "<missing>" when there is none.
 };
 
+// `text` as the program writes it, before the test runner reads its line ends as LF: a
+// Windows program's console writes CR LF.
+std::string asWritten(const std::string& text) {
+  if (!programIsWindows()) return text;
+  std::string written;
+  for (const char byte : text) written += byte == '\n' ? "\r\n" : std::string(1, byte);
+  return written;
+}
+
 void runCases(const std::vector<PipeCase>& cases) {
   for (const PipeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +156,7 @@ TEST(PipeModeEndToEndTest, EachAnswerIsWrittenBeforeTheNextLineIsRead) {
   dir.write("words.txt", Words);
   ProgramInput input;
   input.parts = {"^teh\n", "*teh\n^teh cat\n", "^cat\n"};
-  input.awaits = {Banner, teh(1) + "\n", "*\n*\n\n"};
+  input.awaits = {asWritten(Banner), asWritten(teh(1) + "\n"), asWritten("*\n*\n\n")};
   const auto started = std::chrono::steady_clock::now();
   const ProgramRun run =
       runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt", "-p", "personal.txt"});
