@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -180,6 +181,87 @@ TEST(PipeModeEndToEndTest, AFailedWriteEndsTheRun) {
   const ProgramRun run = runProgram(command, dir.path(), input);
   EXPECT_EQ(run.err, "spellcheck: write error: No space left on device\n");
   EXPECT_EQ(run.exitStatus, 2);
+}
+
+// The fault library (io_faults.cc) fails one call on a regular file. It reaches only a
+// POSIX program.
+ProgramInput withFault(const TempDir& dir, const std::string& which) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ProgramInput input;
+  input.environment = {
+      "LD_PRELOAD=" SPELLCHECK_IO_FAULTS, "SPELLCHECK_FAULT=" + which,
+      "SPELLCHECK_FAULT_LOG=" + dir.file("fault.log"),
+      // A sanitizer build lets the fault library load first.
+      std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
+  return input;
+}
+
+// Standard input a regular file, its n-th read failing: the lines read whole before it
+// are answered in full, and the run ends with the error.
+TEST(PipeModeEndToEndTest, AReadErrorOnStandardInputEndsTheRun) {
+  if (programIsWindows()) GTEST_SKIP() << "the fault library reaches only a POSIX program";
+  const std::string lines = "the\n" + std::string(70000, ' ') + "teh\ncat\n";
+  const std::string answers = "*\n\n" + teh(70000) + "\n*\n\n";
+  bool standardInputFailed = false;
+  for (int read = 1; read <= 6; ++read) {
+    SCOPED_TRACE(read);
+    TempDir dir;
+    dir.write("words.txt", Words);
+    dir.write("input", lines);
+    ProgramInput input = withFault(dir, "read:" + std::to_string(read) + ":error");
+    input.file = dir.file("input");
+    const ProgramRun run = runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt"});
+    if (!std::filesystem::exists(dir.file("fault.log"))) {
+      EXPECT_EQ(run.out, Banner + answers);
+      EXPECT_EQ(run.exitStatus, 0);
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 2);
+    if (run.err == "spellcheck: words.txt: Input/output error\n") {
+      EXPECT_EQ(run.out, "");
+      continue;
+    }
+    EXPECT_EQ(run.err, "spellcheck: standard input: Input/output error\n");
+    ASSERT_GE(run.out.size(), Banner.size());
+    const std::string answered = run.out.substr(Banner.size());
+    EXPECT_EQ(answers.compare(0, answered.size(), answered), 0) << answered;
+    EXPECT_TRUE(answered.empty() || answered.substr(answered.size() - 2) == "\n\n") << answered;
+    standardInputFailed = true;
+  }
+  EXPECT_TRUE(standardInputFailed);
+}
+
+// The disk fills up as a word is appended: the personal list keeps its bytes, the word
+// is still accepted for the run, and the run says so and goes on.
+TEST(PipeModeEndToEndTest, AnAddThatFailsOnTheDiskLeavesThePersonalListAsItWas) {
+  if (programIsWindows()) GTEST_SKIP() << "the fault library reaches only a POSIX program";
+  for (const char* which : {"write:1:error", "write:1:full", "fsync:1:error"}) {
+    SCOPED_TRACE(which);
+    TempDir dir;
+    dir.write("words.txt", Words);
+    dir.write("personal.txt", "zork");
+    ProgramInput input = withFault(dir, which);
+    input.parts = {"*blorp\nblorp zork\n"};
+    const ProgramRun run =
+        runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt", "-p", "personal.txt"});
+    EXPECT_TRUE(std::filesystem::exists(dir.file("fault.log")));
+    EXPECT_EQ(run.out, Banner + "*\n*\n\n");
+    EXPECT_EQ(run.err, "spellcheck: personal.txt: could not add 'blorp'\n");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(dir.read("personal.txt"), "zork");
+  }
+}
+
+// Standard input closed, as by "<&-": no line, and the word list is still read.
+TEST(PipeModeEndToEndTest, ClosedStandardInputIsTheEndOfTheLines) {
+  TempDir dir;
+  dir.write("words.txt", Words);
+  ProgramInput input;
+  input.file = "<closed>";
+  const ProgramRun run = runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt"});
+  EXPECT_EQ(run.out, Banner);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 }  // namespace
