@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures spellcheck on real word lists, side by side with aspell and hunspell, and runs
 # the word tree's micro-benchmarks. Installs what it needs when missing.
-#   bash bench/run.sh            (RUNS=25 bash bench/run.sh for more runs per figure)
+#   bash bench/run.sh            (RUNS=25 bash bench/run.sh for more runs per figure;
+#                                 BIG_LIST=1 adds the 8- and 16-million-word lists, which
+#                                 take 1.3 GB of disk and 3 GB of memory, and minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
@@ -46,8 +48,11 @@ echo "Median of $runs alternating runs each; spellcheck answers 'n' to the revie
 echo
 python3 bench/whole_runs.py "$PWD/build-release/spellcheck" "$work" "$runs"
 echo
-build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true
+# Large lists of the longest words a list may hold, loaded in time proportional to their
+# size and within three times it in memory.
+big_sizes=(2 4)
+if [[ -n "${BIG_LIST:-}" ]]; then big_sizes+=(8 16); fi
+python3 bench/big_list.py "$PWD/build-release/spellcheck" "$work" 3 "${big_sizes[@]}"
 echo
-echo "The same with every word hashed to one slot (the worst case any input can force):"
-build-release/bench/word_tree_benchmark_one_slot --benchmark_counters_tabular=true \
-  --benchmark_filter='BM_Search|BM_DistinctUnknownTokens'
+# The rows named one_slot give every word one slot of the table, the worst any input can force.
+build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true

@@ -1,6 +1,6 @@
-// How insert, search and remove grow with the number of words, for words that arrive
-// sorted (the tree is then a chain) and shuffled. Built twice: with the real hash, and
-// with one that sends every word to one slot, the worst any input could do.
+// How insert, search, remove and linking grow with the number of words, for words that
+// arrive sorted (the tree is then a chain) and shuffled; and the same with a hash that
+// sends every word to one slot (the "one_slot" rows), the worst any input could do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,21 +13,31 @@
 
 namespace {
 
-std::vector<std::string> words(std::size_t count, bool sorted) {
+enum Order { Shuffled, Sorted };
+enum Hash { RealHash, OneSlot };
+
+WordTreeTuning tuningFor(Hash hash) {
+  WordTreeTuning tuning;
+  if (hash == OneSlot) tuning.hashMask = 0;
+  return tuning;
+}
+
+std::vector<std::string> words(std::size_t count, Order order, const char* prefix = "word") {
   std::vector<std::string> list;
   list.reserve(count);
   char word[32];
   for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(word, sizeof word, "word%08zu", i * 7919 % 100000019);
+    std::snprintf(word, sizeof word, "%s%08zu", prefix, i * 7919 % 100000019);
     list.push_back(word);
   }
   std::sort(list.begin(), list.end());
-  if (!sorted) std::shuffle(list.begin(), list.end(), std::mt19937(42));
+  if (order == Shuffled) std::shuffle(list.begin(), list.end(), std::mt19937(42));
   return list;
 }
 
-void BM_Insert(benchmark::State& state, bool sorted) {
-  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), sorted);
+// Words inserted into a tree that waits, as a word list's load does.
+void BM_Insert(benchmark::State& state, Order order) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), order);
   for (auto _ : state) {
     auto* tree = new WordTree();
     for (const std::string& word : list) benchmark::DoNotOptimize(tree->insert(word));
@@ -38,23 +48,64 @@ void BM_Insert(benchmark::State& state, bool sorted) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Search(benchmark::State& state, bool sorted) {
-  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), sorted);
-  WordTree tree;
+// Words inserted into a linked tree, one by one, after as many others: what the order
+// index's shortcuts for words that arrive in order are for.
+void BM_InsertLinked(benchmark::State& state, Order order) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> first = words(count, order, "a");
+  const std::vector<std::string> then = words(count, order, "b");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* tree = new WordTree();
+    for (const std::string& word : first) tree->insert(word);
+    tree->rootNode();
+    state.ResumeTiming();
+    for (const std::string& word : then) benchmark::DoNotOptimize(tree->insert(word));
+    state.PauseTiming();
+    delete tree;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The first call that needs the links: every waiting word gets its node and its links.
+void BM_Link(benchmark::State& state, Order order) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), order);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* tree = new WordTree();
+    for (const std::string& word : list) tree->add(word);
+    tree->search("");  // Every added word checked.
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tree->rootNode());
+    state.PauseTiming();
+    delete tree;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// 10,000 searches, half of them for absent words, in a tree that waits or is linked.
+void BM_Search(benchmark::State& state, Order order, Hash hash, bool linked) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), order);
+  WordTree tree(tuningFor(hash));
   for (const std::string& word : list) tree.insert(word);
+  if (linked) tree.rootNode();
   std::vector<std::string> probes = list;
   std::shuffle(probes.begin(), probes.end(), std::mt19937(7));
   probes.resize(std::min<std::size_t>(probes.size(), 10000));
   for (std::string& probe : probes) probe.back() ^= 1;  // Half present, half absent.
+  tree.search("");
   for (auto _ : state) {
     for (const std::string& probe : probes) benchmark::DoNotOptimize(tree.search(probe));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
 
-// Removes 1,000 words, spread over the whole list, from a tree of n words.
-void BM_Remove(benchmark::State& state, bool sorted) {
-  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), sorted);
+// Removes 1,000 words, spread over the whole list, from a linked tree of n words: the
+// removals alone are timed.
+void BM_Remove(benchmark::State& state, Order order) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), order);
   std::vector<std::string> victims;
   for (std::size_t i = 0; i < list.size(); i += list.size() / 1000) victims.push_back(list[i]);
   std::shuffle(victims.begin(), victims.end(), std::mt19937(3));
@@ -62,7 +113,7 @@ void BM_Remove(benchmark::State& state, bool sorted) {
     state.PauseTiming();
     auto* tree = new WordTree();
     for (const std::string& word : list) tree->insert(word);
-    tree->search("");  // Any lookup readies the tree's lookup table, as a run's scan does.
+    tree->rootNode();  // Linked, as the review's listing leaves the misspelled words.
     state.ResumeTiming();
     for (const std::string& victim : victims) benchmark::DoNotOptimize(tree->remove(victim));
     state.PauseTiming();
@@ -75,7 +126,7 @@ void BM_Remove(benchmark::State& state, bool sorted) {
 // A word list loaded and then searched, as a run does: every word inserted in a shuffled
 // order, then every word looked up.
 void BM_InsertThenSearch(benchmark::State& state) {
-  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), false);
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), Shuffled);
   for (auto _ : state) {
     auto* tree = new WordTree();
     for (const std::string& word : list) benchmark::DoNotOptimize(tree->insert(word));
@@ -89,15 +140,15 @@ void BM_InsertThenSearch(benchmark::State& state) {
 
 // A run's scan of a document of distinct unknown tokens: each is looked up in a word
 // list of 20,000 words and then added to the misspelled words.
-void BM_DistinctUnknownTokens(benchmark::State& state) {
-  const std::vector<std::string> list = words(20000, false);
-  std::vector<std::string> tokens = words(static_cast<std::size_t>(state.range(0)), false);
+void BM_DistinctUnknownTokens(benchmark::State& state, Hash hash) {
+  const std::vector<std::string> list = words(20000, Shuffled);
+  std::vector<std::string> tokens = words(static_cast<std::size_t>(state.range(0)), Shuffled);
   for (std::string& token : tokens) token[0] = 'u';
-  WordTree dictionary;
+  WordTree dictionary(tuningFor(hash));
   for (const std::string& word : list) dictionary.insert(word);
   dictionary.search("");
   for (auto _ : state) {
-    auto* misspelled = new WordTree();
+    auto* misspelled = new WordTree(tuningFor(hash));
     for (const std::string& token : tokens) {
       if (!dictionary.search(token)) benchmark::DoNotOptimize(misspelled->insert(token));
     }
@@ -112,20 +163,33 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
-// Each removal round needs a fresh tree, whose building is not timed but still takes
-// long: a few rounds are enough.
-void removalSizes(benchmark::internal::Benchmark* b) {
+// Each round needs a fresh tree, whose building is not timed but still takes long: a
+// few rounds are enough.
+void freshTreeSizes(benchmark::internal::Benchmark* b) {
   sizes(b);
   b->Iterations(5)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(BM_Insert, sorted, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Insert, shuffled, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Search, sorted, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Search, shuffled, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Remove, sorted, true)->Apply(removalSizes);
-BENCHMARK_CAPTURE(BM_Remove, shuffled, false)->Apply(removalSizes);
-BENCHMARK(BM_DistinctUnknownTokens)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Insert, sorted, Sorted)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Insert, shuffled, Shuffled)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertLinked, sorted, Sorted)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_InsertLinked, shuffled, Shuffled)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_Link, sorted, Sorted)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_Link, shuffled, Shuffled)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_Search, sorted, Sorted, RealHash, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, shuffled, Shuffled, RealHash, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, linked_sorted, Sorted, RealHash, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, linked_shuffled, Shuffled, RealHash, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, one_slot_sorted, Sorted, OneSlot, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, one_slot_shuffled, Shuffled, OneSlot, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Remove, sorted, Sorted)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_Remove, shuffled, Shuffled)->Apply(freshTreeSizes);
+BENCHMARK_CAPTURE(BM_DistinctUnknownTokens, real_hash, RealHash)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DistinctUnknownTokens, one_slot, OneSlot)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertThenSearch)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

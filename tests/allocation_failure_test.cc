@@ -3,12 +3,15 @@
 // caller and the tree is exactly as it was, links, words and lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 
-#include "reference_tree.h"
+#include "checked_tree.h"
 #include "tree_listing.h"
 #include "word_names.h"
 #include "wordtree/word_tree.h"
@@ -38,39 +41,48 @@ namespace {
 // side branches, with small index pages so that pages split often.
 std::string word(int i) { return numbered(i * 37 % 1000, "allocated-word-"); }
 
+// The words `tree` holds, seen without linking it.
+std::set<std::string> wordsHeld(const WordTree& tree) {
+  std::set<std::string> words;
+  tree.forEachWord([&words](std::string_view held) { words.emplace(held); });
+  return words;
+}
+
+// Inserts into a tree that waits and into one that is linked, each allocation of each
+// insert failing in turn.
 TEST(AllocationFailureTest, FailedInsertLeavesTheTreeAsItWas) {
-  for (const bool withTable : {false, true}) {
-    SCOPED_TRACE(withTable ? "with the hash table built" : "before any search");
-    WordTree tree(WordTreeTuning{2, 4});
-    ReferenceTree plain;
-    std::set<std::string> model;
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked" : "waiting");
+    CheckedTree checked(WordTreeTuning{2, 4});
+    if (linked) checked.tree().rootNode();  // An empty tree: the first insert links it.
     int failures = 0;
     for (int i = 0; i < 300; ++i) {
-      if (withTable) tree.search("");  // Builds the table, so inserts also grow it.
       const std::string fresh = word(i);
       for (long failAt = 0;; ++failAt) {
         SCOPED_TRACE(fresh + ", allocation " + std::to_string(failAt) + " fails");
         allocationsBeforeFailure = failAt;
         int added;
         try {
-          added = tree.insert(fresh);
+          added = checked.call(CheckedTree::Op::Insert, fresh);
         } catch (const std::bad_alloc&) {
           allocationsBeforeFailure = -1;
           ++failures;
-          ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-          ASSERT_EQ(listing(tree), listingOf(model));
-          ASSERT_EQ(tree.search(fresh), 0);
+          ASSERT_EQ(wordsHeld(checked.tree()), checked.model());
+          ASSERT_EQ(checked.apply(CheckedTree::Op::Search, fresh), "");
           continue;
         }
         allocationsBeforeFailure = -1;
-        ASSERT_EQ(added, plain.insert(fresh));
-        model.insert(fresh);
+        ASSERT_EQ(checked.record(CheckedTree::Op::Insert, fresh, added), "");
         break;
       }
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-      for (const std::string& present : model) ASSERT_EQ(tree.search(present), 1);
+      if (linked) {
+        ASSERT_EQ(checked.apply(CheckedTree::Op::Links), "");
+      }
     }
-    EXPECT_GT(failures, 300);  // Every insert allocates at least its word.
+    // Every insert into a linked tree allocates at least its word; a waiting tree, only
+    // when it grows its table or starts a block.
+    EXPECT_GT(failures, linked ? 300 : 0);
+    ASSERT_EQ(checked.checkAll(), "");
   }
 }
 
@@ -97,24 +109,74 @@ TEST(AllocationFailureTest, FailedAddLeavesTheWordsAsTheyWere) {
     }
   }
   EXPECT_GT(failures, 0);
+  ASSERT_EQ(wordsHeld(tree), model);
   ASSERT_EQ(listing(tree), listingOf(model));
   for (const std::string& present : model) ASSERT_EQ(tree.search(present), 1);
 }
 
-// The first search builds the hash table; when that fails, later searches still answer.
-TEST(AllocationFailureTest, FailedTableBuildLeavesSearchWorking) {
-  WordTree tree;
-  for (int i = 0; i < 100; ++i) tree.insert(word(i));
-  for (long failAt = 0; failAt < 4; ++failAt) {
-    allocationsBeforeFailure = failAt;
-    try {
-      tree.search(word(0));
-    } catch (const std::bad_alloc&) {
+// Every call that links the waiting words, each allocation of the linking failing in
+// turn: after each failure the words still wait, all of them; when the linking goes
+// through, the links are the plain tree's.
+TEST(AllocationFailureTest, FailedLinkingLeavesTheWordsWaiting) {
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  ASSERT_NE(nowhere, nullptr);
+  using Op = CheckedTree::Op;
+  WordTreeTuning oneSlot{2, 4};
+  oneSlot.hashMask = 0;
+  const struct {
+    const char* name;
+    WordTreeTuning tuning;
+    int words;     // Distinct words waiting before the call.
+    bool inserts;  // Some of them inserted, the rest added; else all added.
+    Op op;
+    std::string word;
+  } calls[] = {
+      {"rootNode", WordTreeTuning{2, 4}, 250, true, Op::Links, ""},
+      {"print", WordTreeTuning{2, 4}, 250, true, Op::Listing, ""},
+      {"remove", WordTreeTuning{2, 4}, 250, true, Op::Remove, word(7)},
+      {"insert of a word too long to wait", WordTreeTuning{2, 4}, 250, true, Op::Insert,
+       std::string(300, 'x')},
+      // 40 words in one slot, in a table made large first (so that it does not double):
+      // the 34th checked would lie past the probe limit, and the search that checks the
+      // last 16 finds the table cannot tell.
+      {"search where the table cannot tell", oneSlot, 40, false, Op::Search, word(8)},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.name);
+    CheckedTree checked(call.tuning);
+    checked.tree().reserve(1000);
+    for (int i = 0; i < call.words * 6 / 5; ++i) {  // Repeats among the added words.
+      const Op op = call.inserts && i % 3 == 0 ? Op::Insert : Op::Add;
+      ASSERT_EQ(checked.apply(op, word(i % call.words)), "");
     }
-    allocationsBeforeFailure = -1;
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(tree.search(word(i)), 1) << i;
-    ASSERT_EQ(tree.search("absent"), 0);
+    int failures = 0;
+    for (long failAt = 0;; ++failAt) {
+      SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
+      allocationsBeforeFailure = failAt;
+      int result = 0;
+      try {
+        if (call.op == Op::Listing) {
+          checked.tree().print(nowhere);
+          result = 0;
+        } else {
+          result = checked.call(call.op, call.word);
+        }
+      } catch (const std::bad_alloc&) {
+        allocationsBeforeFailure = -1;
+        ++failures;
+        ASSERT_EQ(wordsHeld(checked.tree()), checked.model());
+        continue;
+      }
+      // The call went through: past its last allocation, or one failed and it coped.
+      ASSERT_GE(allocationsBeforeFailure, 0) << "a failure was swallowed";
+      allocationsBeforeFailure = -1;
+      ASSERT_EQ(checked.record(call.op, call.word, result), "");
+      break;
+    }
+    EXPECT_GT(failures, call.words);  // Each word's node allocates its word.
+    ASSERT_EQ(checked.checkAll(), "");
   }
+  std::fclose(nowhere);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Built with a hash that sends every word to one slot, the worst any input could do, and
-// with the word tree's lookup steps counted: every insert and search must stay within the
-// table's probe limit plus a logarithmic number of word comparisons, and still give the
-// right results.
+// Word trees given a hash that sends every word to one slot, the worst any input could do,
+// with their lookup steps counted: every insert and search must stay within the table's
+// probe limit plus a logarithmic number of word comparisons, and still give the right
+// results.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +9,8 @@
 #include <set>
 #include <string>
 
-#include "reference_tree.h"
-#include "tree_listing.h"
+#include "checked_tree.h"
 #include "word_names.h"
-#include "wordtree/step_count.h"
 #include "wordtree/word_tree.h"
 
 namespace {
@@ -23,21 +21,30 @@ std::string token(const char* prefix, int i) { return prefix + std::to_string(i 
 // twice the comparisons of a balanced search with a few to spare (the order index is a
 // B+ tree of 64-entry pages, plus its shortcut for words that arrive in order).
 std::uint64_t stepBound(std::size_t size) {
-  return WordLookup::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
+  return WaitingWords::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
+}
+
+// Every word to one slot, and the steps counted in `steps`.
+WordTreeTuning oneSlot(std::uint64_t* steps = nullptr) {
+  WordTreeTuning tuning;
+  tuning.hashMask = 0;
+  tuning.steps = steps;
+  return tuning;
 }
 
 TEST(LookupBoundTest, EveryWordInOneSlotStaysLogarithmic) {
   // A word list of colliding lines and a document of 100,000 distinct unknown tokens, as
   // a run would meet them: search the list, insert what it lacks.
-  WordTree dictionary;
+  std::uint64_t lookupSteps = 0;
+  WordTree dictionary(oneSlot(&lookupSteps));
   std::set<std::string> listed;
   for (int i = 0; i < 20000; ++i) {
     dictionary.insert(token("d", i));
     listed.insert(token("d", i));
   }
-  WordTree misspelled;
+  WordTree misspelled(oneSlot(&lookupSteps));
   std::set<std::string> model;
-  dictionary.search("");  // Builds the tables: a one-time cost, outside the bound.
+  dictionary.search("");  // Links the words, which the table cannot hold: once, outside the bound.
   misspelled.search("");
 
   std::uint64_t worst = 0;
@@ -81,26 +88,16 @@ TEST(LookupBoundTest, EveryWordInOneSlotStaysLogarithmic) {
 TEST(LookupBoundTest, WaitingWordsPastTheTableAreLinkedWithTheirRepeatsDropped) {
   for (int mix = 0; mix < 3; ++mix) {  // add only; add and insert; add and search.
     SCOPED_TRACE(mix);
-    WordTree tree;
-    ReferenceTree plain;
-    std::set<std::string> model;
+    std::vector<CheckedTree::Step> steps;
     for (int i = 0; i < 300; ++i) {
       const std::string word = numbered(i * 7 % 90);  // Repeats, near and far.
-      if (mix == 1 && i % 4 == 0) {
-        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second)) << word;
-      } else {
-        tree.add(word);
-        model.insert(word);
-      }
-      plain.insert(word);
-      if (mix == 2 && i % 5 == 0) {
-        const std::string probe = numbered(i % 120);
-        ASSERT_EQ(tree.search(probe), static_cast<int>(model.count(probe))) << probe;
-      }
+      steps.push_back(
+          {mix == 1 && i % 4 == 0 ? CheckedTree::Op::Insert : CheckedTree::Op::Add, word});
+      if (mix == 2 && i % 5 == 0) steps.push_back({CheckedTree::Op::Search, numbered(i % 120)});
     }
-    for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word;
-    ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-    ASSERT_EQ(listing(tree), listingOf(model));
+    CheckedTree checked(oneSlot());
+    ASSERT_EQ(checked.run(steps), "");
+    ASSERT_EQ(checked.checkAll(), "");
   }
 }
 

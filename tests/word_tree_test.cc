@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checked_tree.h"
 #include "reference_tree.h"
 #include "tree_listing.h"
 #include "word_names.h"
@@ -98,16 +100,16 @@ TEST(WordTreeTest, RemoveAbsentOrRemovedWordChangesNothing) {
   EXPECT_EQ(listing(tree), "< -NO MISPELLED WORDS- >\n");
 }
 
+using Op = CheckedTree::Op;
+using Step = CheckedTree::Step;
+
 // Random operations on short words, so repeats and absent words are common; the results
-// and the listing must match std::set, and the links the plain algorithms.
+// and the listing must match std::set, and the links the plain algorithms, at every step.
 TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
   enum Order { Shuffled, Sorted, Reversed };
   for (const Order order : {Shuffled, Sorted, Reversed}) {
     SCOPED_TRACE(order);
     std::mt19937 random(1234 + order);
-    WordTree tree;
-    ReferenceTree plain;
-    std::set<std::string> model;
     std::vector<std::string> pool;
     for (int i = 0; i < 300; ++i) {
       std::string word;
@@ -116,27 +118,18 @@ TEST(WordTreeTest, MatchesSetAndPlainTreeOverRandomOperations) {
     }
     if (order == Sorted) std::sort(pool.begin(), pool.end());
     if (order == Reversed) std::sort(pool.rbegin(), pool.rend());
+    std::vector<Step> steps;
     for (int step = 0; step < 4000; ++step) {
       const std::string& word =
           order == Shuffled ? pool[random() % pool.size()] : pool[(step / 2) % pool.size()];
-      const int operation = static_cast<int>(random() % 3);
-      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " word '" +
-                   word + "'");
-      if (operation == 0) {
-        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
-        plain.insert(word);
-      } else if (operation == 1) {
-        ASSERT_EQ(tree.remove(word), static_cast<int>(model.erase(word)));
-        plain.remove(word);
-      } else {
-        ASSERT_EQ(tree.search(word), static_cast<int>(model.count(word)));
-      }
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-      if (step % 50 == 0) {
-        ASSERT_EQ(listing(tree), listingOf(model));
-      }
+      const Op ops[] = {Op::Insert, Op::Remove, Op::Search};
+      steps.push_back({ops[random() % 3], word});
+      steps.push_back({Op::Links, ""});
+      if (step % 50 == 0) steps.push_back({Op::Listing, ""});
     }
-    ASSERT_EQ(listing(tree), listingOf(model));
+    CheckedTree checked;
+    ASSERT_EQ(checked.run(steps), "");
+    ASSERT_EQ(checked.checkAll(), "");
   }
 }
 
@@ -145,15 +138,14 @@ TEST(WordTreeTest, KeepsPlainShapeThroughBulkInsertsAndRemovals) {
   std::mt19937 random(99);
   std::vector<std::string> words;
   for (int i = 0; i < 5000; ++i) words.push_back(numbered(static_cast<int>(random() % 20000)));
-  WordTree tree;
-  ReferenceTree plain;
-  for (const std::string& word : words) ASSERT_EQ(tree.insert(word), plain.insert(word));
-  ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+  std::vector<Step> steps;
+  for (const std::string& word : words) steps.push_back({Op::Insert, word});
+  steps.push_back({Op::Links, ""});
   std::shuffle(words.begin(), words.end(), random);
-  for (std::size_t i = 0; i < words.size(); i += 2) {
-    ASSERT_EQ(tree.remove(words[i]), plain.remove(words[i]));
-  }
-  ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+  for (std::size_t i = 0; i < words.size(); i += 2) steps.push_back({Op::Remove, words[i]});
+  CheckedTree checked;
+  ASSERT_EQ(checked.run(steps), "");
+  ASSERT_EQ(checked.checkAll(), "");
 }
 
 // Scripted trees that reach the deep paths: chains longer than the walk from the root,
@@ -161,17 +153,16 @@ TEST(WordTreeTest, KeepsPlainShapeThroughBulkInsertsAndRemovals) {
 // real tuning and with small ones, so that few words go past the walk's depth and split
 // the index's pages; the links must be those of the plain tree after every step.
 TEST(WordTreeTest, DeepTreesKeepThePlainShape) {
-  struct Step {
-    char op;  // 'i' insert, 'r' remove, 's' search.
-    std::string word;
-  };
   auto chain = [](int from, int to, int by = 1) {
     std::vector<Step> steps;
-    for (int i = from; by > 0 ? i <= to : i >= to; i += by) steps.push_back({'i', numbered(i)});
+    for (int i = from; by > 0 ? i <= to : i >= to; i += by)
+      steps.push_back({Op::Insert, numbered(i)});
     return steps;
   };
-  auto then = [](std::vector<Step> steps, const std::vector<Step>& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
+  auto then = [](std::vector<Step> steps, const std::vector<std::pair<char, int>>& more) {
+    for (const auto& [op, i] : more) {
+      steps.push_back({op == 'i' ? Op::Insert : op == 'r' ? Op::Remove : Op::Search, numbered(i)});
+    }
     return steps;
   };
   const struct {
@@ -181,78 +172,62 @@ TEST(WordTreeTest, DeepTreesKeepThePlainShape) {
       // Past 64 levels the node to remove is found through its neighbours; w100 is the
       // right child of w064 and w090 the left child of w100, each missing a child.
       {"a deep left child whose successor is its parent",
-       then(chain(0, 64), {{'i', numbered(100)},
-                           {'i', numbered(90)},
-                           {'r', numbered(90)},
-                           {'s', numbered(100)},
-                           {'r', numbered(100)},
-                           {'s', numbered(64)}})},
+       then(chain(0, 64), {{'i', 100}, {'i', 90}, {'r', 90}, {'s', 100}, {'r', 100}, {'s', 64}})},
       {"a deep right child whose predecessor is its parent",
-       then(chain(200, 100, -1), {{'i', numbered(10)},
-                                  {'i', numbered(20)},
-                                  {'r', numbered(20)},
-                                  {'s', numbered(10)},
-                                  {'r', numbered(10)}})},
+       then(chain(200, 100, -1), {{'i', 10}, {'i', 20}, {'r', 20}, {'s', 10}, {'r', 10}})},
       {"side branches off an ascending chain, then removals with one and two children",
-       then(chain(0, 300, 3), {{'i', numbered(250)},
-                               {'i', numbered(251)},
-                               {'i', numbered(280)},
-                               {'i', numbered(200)},
-                               {'i', numbered(199)},
-                               {'i', numbered(203)},
-                               {'r', numbered(252)},
-                               {'r', numbered(249)},
-                               {'r', numbered(198)},
-                               {'r', numbered(201)},
-                               {'r', numbered(250)},
-                               {'r', numbered(282)},
-                               {'r', numbered(300)},
-                               {'r', numbered(0)},
-                               {'i', numbered(1)},
-                               {'r', numbered(3)}})},
-      {"side branches off a descending chain", then(chain(300, 0, -3), {{'i', numbered(100)},
-                                                                        {'i', numbered(101)},
-                                                                        {'i', numbered(50)},
-                                                                        {'r', numbered(102)},
-                                                                        {'r', numbered(99)},
-                                                                        {'r', numbered(51)},
-                                                                        {'r', numbered(100)},
-                                                                        {'r', numbered(300)},
-                                                                        {'r', numbered(0)}})},
+       then(chain(0, 300, 3), {{'i', 250},
+                               {'i', 251},
+                               {'i', 280},
+                               {'i', 200},
+                               {'i', 199},
+                               {'i', 203},
+                               {'r', 252},
+                               {'r', 249},
+                               {'r', 198},
+                               {'r', 201},
+                               {'r', 250},
+                               {'r', 282},
+                               {'r', 300},
+                               {'r', 0},
+                               {'i', 1},
+                               {'r', 3}})},
+      {"side branches off a descending chain", then(chain(300, 0, -3), {{'i', 100},
+                                                                        {'i', 101},
+                                                                        {'i', 50},
+                                                                        {'r', 102},
+                                                                        {'r', 99},
+                                                                        {'r', 51},
+                                                                        {'r', 100},
+                                                                        {'r', 300},
+                                                                        {'r', 0}})},
       {"a zigzag: every node missing a child on alternate sides",
        [] {
          std::vector<Step> steps;
          for (int low = 0, high = 400; low < high; ++low, --high) {
-           steps.push_back({'i', numbered(low)});
-           steps.push_back({'i', numbered(high)});
+           steps.push_back({Op::Insert, numbered(low)});
+           steps.push_back({Op::Insert, numbered(high)});
          }
-         for (int i = 150; i < 250; i += 7) steps.push_back({'r', numbered(i)});
-         for (int i = 0; i < 400; i += 11) steps.push_back({'r', numbered(i)});
+         for (int i = 150; i < 250; i += 7) steps.push_back({Op::Remove, numbered(i)});
+         for (int i = 0; i < 400; i += 11) steps.push_back({Op::Remove, numbered(i)});
          return steps;
        }()},
   };
   const WordTreeTuning tunings[] = {{64, 64}, {0, 4}, {1, 4}, {4, 5}};
   for (const auto& c : cases) {
+    // After every step: the word searched, and the links compared.
+    std::vector<Step> checkedSteps;
+    for (const Step& step : c.steps) {
+      checkedSteps.push_back(step);
+      checkedSteps.push_back({Op::Search, step.word});
+      checkedSteps.push_back({Op::Links, ""});
+    }
     for (const WordTreeTuning& tuning : tunings) {
       SCOPED_TRACE(std::string(c.name) + ", depth " + std::to_string(tuning.deepPathDepth) +
                    ", pages of " + std::to_string(tuning.indexPageCapacity));
-      WordTree tree(tuning);
-      ReferenceTree plain;
-      std::set<std::string> model;
-      for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        const Step& step = c.steps[i];
-        SCOPED_TRACE("step " + std::to_string(i) + ": " + step.op + " " + step.word);
-        if (step.op == 'i') {
-          ASSERT_EQ(tree.insert(step.word), plain.insert(step.word));
-          model.insert(step.word);
-        } else if (step.op == 'r') {
-          ASSERT_EQ(tree.remove(step.word), plain.remove(step.word));
-          model.erase(step.word);
-        }
-        ASSERT_EQ(tree.search(step.word), static_cast<int>(model.count(step.word)));
-        ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-      }
-      ASSERT_EQ(listing(tree), listingOf(model));
+      CheckedTree checked(tuning);
+      ASSERT_EQ(checked.run(checkedSteps), "");
+      ASSERT_EQ(checked.checkAll(), "");
     }
   }
 }
@@ -262,35 +237,26 @@ TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
   for (const WordTreeTuning tuning : {WordTreeTuning{0, 4}, WordTreeTuning{2, 5}}) {
     SCOPED_TRACE(tuning.deepPathDepth);
     std::mt19937 random(7 + tuning.deepPathDepth);
-    WordTree tree(tuning);
-    ReferenceTree plain;
-    std::set<std::string> model;
+    std::vector<Step> steps;
     for (int step = 0; step < 20000; ++step) {
       // Mostly ascending words, so that chains form, with random ones among them.
       const std::string word =
           numbered(random() % 4 != 0 ? step / 3 % 700 : static_cast<int>(random() % 700));
-      const int operation = static_cast<int>(random() % 5);
-      SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(operation) + " " +
-                   word);
-      if (operation < 3) {
-        ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second));
-        plain.insert(word);
-      } else if (operation == 3) {
-        ASSERT_EQ(tree.remove(word), static_cast<int>(model.erase(word)));
-        plain.remove(word);
-      } else {
-        ASSERT_EQ(tree.search(word), static_cast<int>(model.count(word)));
-      }
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      const Op ops[] = {Op::Insert, Op::Insert, Op::Insert, Op::Remove, Op::Search};
+      steps.push_back({ops[random() % 5], word});
+      steps.push_back({Op::Links, ""});
     }
-    ASSERT_EQ(listing(tree), listingOf(model));
+    CheckedTree checked(tuning);
+    ASSERT_EQ(checked.run(steps), "");
+    ASSERT_EQ(checked.checkAll(), "");
   }
 }
 
 // Words added while the tree has no links wait, and a repeat among them is told a few
 // words later; whatever the mix of add, insert and search, and whenever the links are
 // first looked at, they must be those of the plain tree given the same words in the same
-// order. With a small byte limit the tree links the words part way and goes on linked.
+// order. With a small byte limit the tree links the words part way and goes on linked;
+// with few bits for a word's place at first, the table's slots make room for more.
 TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
   const struct {
     const char* name;
@@ -304,86 +270,30 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
       {"sorted, with runs of one word", 20000, 2000, true},
   };
   for (const auto& c : cases) {
-    for (int mix = 0; mix < 6; ++mix) {  // add only; add and insert; add and search.
+    for (int mix = 0; mix < 9; ++mix) {  // add only; add and insert; add and search.
       SCOPED_TRACE(std::string(c.name) + ", mix " + std::to_string(mix));
       std::mt19937 random(5 + mix);
       WordTreeTuning tuning;
-      if (mix >= 3) tuning.maxWaitingBytes = 5000;  // Linked after some hundreds of words.
-      WordTree tree(tuning);
-      ReferenceTree plain;
-      std::set<std::string> model;
+      if (mix / 3 == 1) tuning.maxWaitingBytes = 5000;  // Linked after some hundreds of words.
+      if (mix / 3 == 2) tuning.placeBits = 17;          // Room for one block's places at first.
+      std::vector<Step> steps;
       for (int i = 0; i < c.words; ++i) {
         const int n = c.sorted ? i / 10 : static_cast<int>(random() % 100000000) % c.distinct;
-        const std::string word = numbered(n);
-        if (mix % 3 == 1 && i % 3 == 0) {
-          ASSERT_EQ(tree.insert(word), static_cast<int>(model.insert(word).second)) << word;
-        } else {
-          tree.add(word);
-          model.insert(word);
-        }
-        plain.insert(word);
+        steps.push_back({mix % 3 == 1 && i % 3 == 0 ? Op::Insert : Op::Add, numbered(n)});
         if (mix % 3 == 2 && i % 5 == 0) {
-          const std::string probe = numbered(static_cast<int>(random() % 100000000) % c.distinct);
-          ASSERT_EQ(tree.search(probe), static_cast<int>(model.count(probe))) << probe;
+          steps.push_back(
+              {Op::Search, numbered(static_cast<int>(random() % 100000000) % c.distinct)});
         }
       }
-      for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word;
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-      ASSERT_EQ(listing(tree), listingOf(model));
+      CheckedTree checked(tuning);
+      ASSERT_EQ(checked.run(steps), "");
+      ASSERT_EQ(checked.checkAll(), "");
       // Linked now: later words are linked at once.
-      for (int i = 0; i < 100; ++i) {
-        tree.add(numbered(i * 7, "z"));
-        plain.insert(numbered(i * 7, "z"));
-      }
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
+      steps.clear();
+      for (int i = 0; i < 100; ++i) steps.push_back({Op::Add, numbered(i * 7, "z")});
+      steps.push_back({Op::Links, ""});
+      ASSERT_EQ(checked.run(steps), "");
     }
-  }
-}
-
-// forEachWord sees the words wherever they are held: waiting (repeats included, which
-// add() tells only a few words later), linked, or linked part way through the adds, and
-// after removals; the empty word is a word like any other.
-TEST(WordTreeTest, ForEachWordVisitsEveryWordWaitingOrLinked) {
-  const struct {
-    const char* name;
-    std::size_t maxWaitingBytes;
-    bool removeSome;  // Which links the words first.
-  } cases[] = {
-      {"waiting", WaitingWords::DefaultMaxBytes, false},
-      {"linked part way by the byte limit", 3000, false},
-      {"linked by removals", WaitingWords::DefaultMaxBytes, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WordTreeTuning tuning;
-    tuning.maxWaitingBytes = c.maxWaitingBytes;
-    WordTree tree(tuning);
-    std::set<std::string> model;
-    std::multiset<std::string> visited;
-    const auto visitAll = [&] {
-      visited.clear();
-      tree.forEachWord([&](std::string_view word) { visited.emplace(word); });
-    };
-    visitAll();
-    EXPECT_TRUE(visited.empty());
-    std::mt19937 random(17);
-    for (int i = 0; i < 2000; ++i) {
-      const std::string word = i == 0 ? std::string() : numbered(static_cast<int>(random() % 700));
-      tree.add(word);
-      model.insert(word);
-    }
-    if (c.removeSome) {
-      for (int n = 0; n < 700; n += 3) {
-        tree.remove(numbered(n));
-        model.erase(numbered(n));
-      }
-    }
-    visitAll();
-    EXPECT_EQ(std::set<std::string>(visited.begin(), visited.end()), model);
-    for (const std::string& word : model) EXPECT_EQ(tree.search(word), 1) << word;
-    // Every repeat has been told by the searches: each word comes once now.
-    visitAll();
-    EXPECT_EQ(visited.size(), model.size());
   }
 }
 
@@ -395,42 +305,31 @@ TEST(WordTreeTest, WordsTheWaitingWordsCannotHoldAreLinkedInTheirTurn) {
     std::size_t maxWaitingBytes;
     std::size_t reserved;
   } tunings[] = {
-      {"default", WaitingWords::DefaultMaxBytes, 0},
+      {"no byte limit", std::numeric_limits<std::size_t>::max(), 0},
       {"a byte limit of 40", 40, 0},
-      {"a hint of a million words", WaitingWords::DefaultMaxBytes, 1000000},
+      {"a hint of a million words", std::numeric_limits<std::size_t>::max(), 1000000},
   };
   const std::size_t lengths[] = {0, 1, 7, 8, 9, 254, 255, 256, 1000};
   for (const auto& t : tunings) {
-    for (int mix = 0; mix < 2; ++mix) {  // add; insert.
-      SCOPED_TRACE(std::string(t.name) + (mix == 0 ? ", add" : ", insert"));
-      WordTreeTuning tuning;
-      tuning.maxWaitingBytes = t.maxWaitingBytes;
-      WordTree tree(tuning);
-      tree.reserve(t.reserved);
-      ReferenceTree plain;
-      std::set<std::string> model;
+    for (const Op op : {Op::Add, Op::Insert}) {
+      SCOPED_TRACE(std::string(t.name) + (op == Op::Add ? ", add" : ", insert"));
+      std::vector<Step> steps;
       for (int round = 0; round < 3; ++round) {  // Every word comes three times.
         for (std::size_t i = 0; i < sizeof lengths / sizeof lengths[0]; ++i) {
           // Long words that differ in their last byte only, between short words.
           for (const std::string& word :
                {numbered(static_cast<int>(i)), std::string(lengths[i], 'm') + char('a' + i % 3)}) {
-            SCOPED_TRACE(word.size());
-            if (mix == 0) {
-              tree.add(word);
-            } else {
-              ASSERT_EQ(tree.insert(word), static_cast<int>(!model.count(word)));
-            }
-            model.insert(word);
-            plain.insert(word);
-            if (mix == 1) {
-              ASSERT_EQ(tree.search(word + "x"), static_cast<int>(model.count(word + "x")));
-            }
+            steps.push_back({op, word});
+            if (op == Op::Insert) steps.push_back({Op::Search, word + "x"});
           }
         }
       }
-      for (const std::string& word : model) ASSERT_EQ(tree.search(word), 1) << word.size();
-      ASSERT_EQ(firstShapeDifference(tree.rootNode(), plain.rootNode()), "");
-      ASSERT_EQ(listing(tree), listingOf(model));
+      WordTreeTuning tuning;
+      tuning.maxWaitingBytes = t.maxWaitingBytes;
+      CheckedTree checked(tuning);
+      checked.tree().reserve(t.reserved);
+      ASSERT_EQ(checked.run(steps), "");
+      ASSERT_EQ(checked.checkAll(), "");
     }
   }
 }

@@ -5,19 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "wordtree/step_count.h"
-
-namespace {
-
-// One word comparison, counted where lookup steps are.
-bool sortsBefore(std::string_view a, std::string_view b) {
-  countStep();
-  return a < b;
-}
-
-// The position of the first of `count` nodes, in word order, that does not sort before
-// `word`.
-int firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) {
+int OrderIndex::firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) const {
   if (count > 0 && sortsBefore(nodes[count - 1]->word, word)) return count;  // Sorted input.
   int low = 0, high = count;
   while (low < high) {
@@ -31,10 +19,8 @@ int firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) {
   return low;
 }
 
-}  // namespace
-
-OrderIndex::OrderIndex(int pageCapacity)
-    : capacity_(std::clamp(pageCapacity, MinPageCapacity, MaxPageCapacity)) {}
+OrderIndex::OrderIndex(int pageCapacity, std::uint64_t* steps)
+    : capacity_(std::clamp(pageCapacity, MinPageCapacity, MaxPageCapacity)), steps_(steps) {}
 
 template <typename PageType>
 void OrderIndex::insertEntry(PageType* page, int at, const typename PageType::Entry& entry) {

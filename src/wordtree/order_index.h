@@ -5,6 +5,7 @@
 #define SPELLCHECK_WORDTREE_ORDER_INDEX_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "wordtree/tree_node.h"
@@ -36,7 +37,8 @@ class OrderIndex {
 
   // Pages hold at most `pageCapacity` entries, clamped to [MinPageCapacity,
   // MaxPageCapacity]; tests make it small, to split and merge pages with few words.
-  explicit OrderIndex(int pageCapacity = MaxPageCapacity);
+  // `steps`, when set, counts the word comparisons of find().
+  explicit OrderIndex(int pageCapacity = MaxPageCapacity, std::uint64_t* steps = nullptr);
   OrderIndex(const OrderIndex&) = delete;
   OrderIndex& operator=(const OrderIndex&) = delete;
   ~OrderIndex();
@@ -92,6 +94,14 @@ class OrderIndex {
     Entry entries[MaxPageCapacity];  // Leaves when the page is one level up, else Inners.
   };
 
+  // Whether `a` sorts before `b`: one word comparison, counted.
+  bool sortsBefore(std::string_view a, std::string_view b) const {
+    if (steps_ != nullptr) ++*steps_;
+    return a < b;
+  }
+  // The position of the first of `count` nodes, in word order, that does not sort before
+  // `word`.
+  int firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) const;
   // The leaf where `word` belongs.
   Leaf* leafFor(std::string_view word) const;
   const Leaf* firstLeaf() const;
@@ -108,6 +118,7 @@ class OrderIndex {
   static int childIndex(const Inner* parent, const Page* child);
 
   int capacity_;          // Entries a page holds before it splits.
+  std::uint64_t* steps_;  // Null when comparisons are not counted.
   Page* root_ = nullptr;  // Null when empty.
   int height_ = 0;        // Levels of inner pages above the leaves.
   std::size_t size_ = 0;

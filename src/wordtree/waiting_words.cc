@@ -3,25 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include "wordtree/robin_hood.h"
-#include "wordtree/word_hash.h"
-
-WaitingWords::WaitingWords(std::size_t maxBytes) : maxBytes_(std::min(maxBytes, DefaultMaxBytes)) {}
-
-WaitingWords::~WaitingWords() { clear(); }
-
-void WaitingWords::clear() {
-  for (const Block& block : blocks_) ::operator delete(block.bytes);
-  std::vector<Block>().swap(blocks_);
-  std::vector<Slot>().swap(slots_);
-  bytes_ = 0;
-  count_ = 0;
-  unusable_ = false;
-  pendingFirst_ = 0;
-  pendingCount_ = 0;
-  pendingBytes_ = 0;
-}
+#include <utility>
 
 namespace {
 
@@ -69,59 +51,158 @@ void copyBytes(char* to, const char* from, std::size_t count) {
   }
 }
 
+// The bits a number below 2^64 takes.
+int bitWidth(std::uint64_t value) {
+  int bits = 0;
+  for (; value != 0; value >>= 1) ++bits;
+  return bits;
+}
+
+// The table size for `entries`: a power of two, at least 16, at most 3/4 full.
+std::size_t tableSizeFor(std::size_t entries, std::size_t size) {
+  if (size == 0) size = 16;
+  while (entries * 4 > size * 3) size *= 2;
+  return size;
+}
+
 }  // namespace
 
-std::string_view WaitingWords::wordAt(Place place) const {
-  const std::size_t offset = place - 1;
+WaitingWords::WaitingWords(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
+                           int placeBits)
+    : maxBytes_(maxBytes), hashMask_(hashMask), steps_(steps), hashBits_(64 - placeBits) {}
+
+WaitingWords::~WaitingWords() { clear(); }
+
+void WaitingWords::clear() {
+  for (const Block& block : blocks_) ::operator delete(block.bytes);
+  std::vector<Block>().swap(blocks_);
+  std::vector<Slot>().swap(slots_);
+  bytes_ = 0;
+  count_ = 0;
+  unusable_ = false;
+  pendingFirst_ = 0;
+  pendingCount_ = 0;
+  pendingBytes_ = 0;
+}
+
+std::string_view WaitingWords::wordAt(Slot slot) const {
+  const std::size_t offset = (slot >> hashBits_) - 1;
   const char* at = blocks_[offset >> BlockBits].bytes + (offset & (BlockSize - 1));
   return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
 bool WaitingWords::fits(std::size_t length) const {
-  return !unusable_ && length <= MaxWordLength && bytes_ + pendingBytes_ + 1 + length <= maxBytes_;
+  if (unusable_ || length > MaxWordLength || bytes_ + pendingBytes_ + 1 + length > maxBytes_) {
+    return false;
+  }
+  // Most words need neither a new block nor a larger table.
+  const std::size_t entries = count_ + pendingCount_ + 1;
+  if (entries * 4 <= slots_.size() * 3 && !blocks_.empty() &&
+      blocks_.back().used + pendingBytes_ + 1 + length <= BlockSize) {
+    return true;
+  }
+  // The slot must hold the place of a word in one more block beside the home bits of the
+  // table grown for one more word: past about 2^40 word bytes, the words get linked.
+  const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
+  const int homeBits = bitWidth(tableSizeFor(entries, slots_.size()) - 1);
+  return std::max(placeBits, 64 - hashBits_) + homeBits < 64;
 }
 
-std::size_t WaitingWords::probe(std::string_view word, std::uint32_t hash, bool& found,
+std::size_t WaitingWords::probe(std::string_view word, std::uint64_t hash, bool& found,
                                 std::size_t& distance) const {
-  return robin_hood::probe(
-      slots_, hash,
-      [this, hash, word](const Slot& slot) {
-        return slot.hash == hash && sameWord(wordAt(slot.place), word);
-      },
-      found, distance);
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t check = hash & hashBitsMask();
+  std::size_t i = hash & mask;
+  found = false;
+  for (distance = 0; distance <= ProbeLimit; ++distance, i = (i + 1) & mask) {
+    const Slot slot = slots_[i];
+    // An entry further on would have been here, since entries lie in order of their
+    // distance from home.
+    if (slot == 0 || ((i - slot) & mask) < distance) break;
+    if ((slot & hashBitsMask()) == check && sameWord(wordAt(slot), word)) {
+      found = true;
+      break;
+    }
+  }
+  if (steps_ != nullptr) *steps_ += std::min(distance + 1, ProbeLimit + 1);
+  return i;
+}
+
+void WaitingWords::reserve(std::size_t count) {
+  count = std::min(count, std::size_t{1} << 32);  // A hint: more would be no use.
+  const std::size_t size = tableSizeFor(count_ + pendingCount_ + count, slots_.size());
+  if (bitWidth(size - 1) + 64 - hashBits_ < 64) resize(size);
 }
 
 void WaitingWords::grow(std::size_t count, std::size_t length) {
-  // Everything that allocates comes before the first change.
-  std::size_t size = slots_.empty() ? 16 : slots_.size();
-  while ((count_ + count) * 4 > size * 3) size *= 2;
-  const bool newBlock = blocks_.empty() || blocks_.back().used + 1 + length > BlockSize;
-  if (size == slots_.size() && !newBlock) return;
-  std::vector<Slot> slots;
-  if (size != slots_.size()) slots.resize(size);
-  if (newBlock) {
+  if (blocks_.empty() || blocks_.back().used + 1 + length > BlockSize) {
     blocks_.reserve(blocks_.size() + 1);  // So that the push cannot throw and leak the block.
+    const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
+    if (placeBits > 64 - hashBits_) {
+      // The places need one more bit: the hash gives up its highest, and every entry is
+      // packed again. fits() made sure the homes keep their bits.
+      const int bits = 64 - placeBits;
+      const std::uint64_t kept = (std::uint64_t{1} << bits) - 1;
+      for (Slot& slot : slots_) {
+        if (slot != 0) slot = (slot >> hashBits_) << bits | (slot & kept);
+      }
+      hashBits_ = bits;
+    }
     blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
   }
+  const std::size_t size = tableSizeFor(count_ + count, slots_.size());
+  if (size != slots_.size()) resize(size);
+}
+
+void WaitingWords::resize(std::size_t size) {
   if (size == slots_.size()) return;
+  std::vector<Slot> slots(size);
   if (slots_.empty()) key_ = newHashKey();
   slots.swap(slots_);
   // The old entries go in again from their homes, with the same hashes: the key stays.
-  for (const Slot& slot : slots) {
-    if (slot.place != 0) placeFrom(slot.hash & (size - 1), 0, slot);
+  // (Placing one may double the table again.)
+  for (const Slot slot : slots) {
+    if (slot != 0) placeFrom(slot & (slots_.size() - 1), 0, slot);
   }
 }
 
 void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
-  if (!robin_hood::placeFrom(slots_, slot, distance, entry)) unusable_ = true;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
+    if (distance > ProbeLimit) break;
+    if (slots_[i] == 0) {
+      slots_[i] = entry;
+      return;
+    }
+    // The entry further from home takes the slot; the other goes on looking.
+    const std::size_t occupant = (i - slots_[i]) & mask;
+    if (occupant < distance) {
+      std::swap(entry, slots_[i]);
+      distance = occupant;
+    }
+  }
+  // `entry` would lie past the limit. A table at least an eighth full doubles, which
+  // spreads the entries out; an emptier one is crowded only where a hash sends many words
+  // to one home, and doubling would not help.
+  const std::size_t size = slots_.size() * 2;
+  if ((count_ + 1) * 8 >= size && bitWidth(size - 1) + 64 - hashBits_ < 64) {
+    try {
+      resize(size);
+      placeFrom(entry & (size - 1), 0, entry);
+      return;
+    } catch (const std::bad_alloc&) {
+      // The word is in the blocks: linking finds it there.
+    }
+  }
+  unusable_ = true;
 }
 
-WaitingWords::Place WaitingWords::append(std::string_view word) {
+std::uint64_t WaitingWords::append(std::string_view word) {
   Block& block = blocks_.back();
   char* at = block.bytes + block.used;
   at[0] = static_cast<char>(word.size());
   copyBytes(at + 1, word.data(), word.size());
-  const Place place = static_cast<Place>(((blocks_.size() - 1) << BlockBits) + block.used + 1);
+  const std::uint64_t place = ((blocks_.size() - 1) << BlockBits) + block.used + 1;
   block.used += 1 + word.size();
   bytes_ += 1 + word.size();
   ++count_;
@@ -132,12 +213,12 @@ WaitingWords::Inserted WaitingWords::insert(std::string_view word) {
   settleAll();
   if (!fits(word.size())) return Inserted::Refused;
   makeRoom(1, word.size());
-  const std::uint32_t hash = hashOf(word);
+  const std::uint64_t hash = hashOf(word);
   bool found;
   std::size_t distance;
   const std::size_t slot = probe(word, hash, found, distance);
   if (found) return Inserted::Present;
-  placeFrom(slot, distance, Slot{hash, append(word)});
+  placeFrom(slot, distance, append(word) << hashBits_ | (hash & hashBitsMask()));
   return Inserted::Added;
 }
 
@@ -148,8 +229,8 @@ bool WaitingWords::add(std::string_view word) {
     const Pending& newest = pending_[(pendingFirst_ + pendingCount_ - 1) % PendingCapacity];
     if (sameWord(newest.word(), word)) return true;
   }
-  // Room for every pending word and this one: the oldest is checked now, when the table is
-  // full of pending words, and the others later, when there may be no room to make.
+  // Room for every pending word and this one: the oldest is checked now, when the ring is
+  // full, and the others later, when there may be no room to make.
   makeRoom(pendingCount_ + 1,
            pendingCount_ == PendingCapacity ? pending_[pendingFirst_].length : 0);
   if (pendingCount_ == PendingCapacity) settleOldest();
@@ -161,10 +242,10 @@ bool WaitingWords::add(std::string_view word) {
   pendingBytes_ += 1 + word.size();
 #if defined(__GNUC__) || defined(__clang__)
   // The word's entry, or the free slot for it, is seldom more than a few slots on: the
-  // line after the home slot's comes too.
-  const Slot* home = &slots_[next.hash & (slots_.size() - 1)];
-  __builtin_prefetch(home, 1);
-  __builtin_prefetch(reinterpret_cast<const char*>(home) + 64, 1);
+  // line after the home slot's comes too, unless the home is in the table's last line.
+  const std::size_t home = next.hash & (slots_.size() - 1);
+  __builtin_prefetch(&slots_[home], 1);
+  __builtin_prefetch(&slots_[std::min(home + 8, slots_.size() - 1)], 1);
 #endif
   return true;
 }
@@ -182,7 +263,9 @@ void WaitingWords::settleOldest() {
   bool found;
   std::size_t distance;
   const std::size_t slot = probe(oldest.word(), oldest.hash, found, distance);
-  if (!found) placeFrom(slot, distance, Slot{oldest.hash, append(oldest.word())});
+  if (!found) {
+    placeFrom(slot, distance, append(oldest.word()) << hashBits_ | (oldest.hash & hashBitsMask()));
+  }
 }
 
 void WaitingWords::settleAll() {

@@ -1,17 +1,18 @@
 // The words of a tree that has no links yet, in the order they arrived: packed one after
-// another in large blocks, with a hash table over them that tells repeats and answers
-// lookups. A word list that is only loaded and searched lives here from start to end, in
-// little more memory than its own bytes, and no node is made for it.
+// another in large blocks, under a hash table that tells repeats and answers lookups. A
+// word list that is only loaded and searched lives here from start to end, in little more
+// memory than its own bytes, and no node is made for it.
 //
-// The table follows robin_hood.h and is keyed at random for each table; its slots take 8
-// bytes (a word's place in the blocks and 32 bits of its hash), and a lookup looks at no
-// more than ProbeLimit + 1 of them. Where WordLookup leaves out an entry that would have
-// to lie further, this table becomes unusable instead: the owner then links the words,
-// and its other indexes take over.
+// The table is open addressing with linear probing, Robin Hood style: an entry further
+// from its home slot takes the place of one nearer to its own, so entries lie in order of
+// their distance from home, none more than ProbeLimit slots past it, and a lookup looks at
+// no more than ProbeLimit + 1 slots. An entry that would lie further makes the table
+// double, as long as that leaves it at least an eighth full; past that (only a hash that
+// sends many words to one slot can get there) the table becomes unusable and the owner
+// links the words instead. The hash is keyed at random for each table.
 #ifndef SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 #define SPELLCHECK_WORDTREE_WAITING_WORDS_H_
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,12 +24,17 @@ class WaitingWords {
  public:
   // The longest word kept here; a longer one is refused.
   static constexpr std::size_t MaxWordLength = 255;
-  // The most bytes the words may take by default: word places must fit in 32 bits.
-  static constexpr std::size_t DefaultMaxBytes = std::size_t{1} << 30;
+  // The most slots an entry may lie past its home slot.
+  static constexpr std::size_t ProbeLimit = 32;
+  // The bits of a slot that hold a word's place at first; more when the words pass 4 GiB.
+  static constexpr int DefaultPlaceBits = 32;
 
-  // Holds words of at most `maxBytes` bytes in all (each takes its length plus one),
-  // clamped to DefaultMaxBytes.
-  explicit WaitingWords(std::size_t maxBytes = DefaultMaxBytes);
+  // Holds words of at most `maxBytes` bytes in all, each taking its length plus one.
+  // Every hash is masked with `hashMask` (0 sends every word to one slot, the worst any
+  // input could do, for the tests that prove the bound); `steps`, when set, counts the
+  // slots looked at; `placeBits` (tests make it small) as DefaultPlaceBits.
+  WaitingWords(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
+               int placeBits = DefaultPlaceBits);
   WaitingWords(const WaitingWords&) = delete;
   WaitingWords& operator=(const WaitingWords&) = delete;
   ~WaitingWords();
@@ -39,9 +45,9 @@ class WaitingWords {
     Unusable,  // The table cannot tell: the owner must link the words.
   };
 
-  // Looks `word` up, looking at no more than ProbeLimit + 1 slots once the words added
-  // with add() are checked for repeats, which this does first. Throws std::bad_alloc
-  // when memory runs out while it checks them; every word is still here then.
+  // Looks `word` up, in at most ProbeLimit + 1 slots, once the words given to add() are
+  // checked for repeats, which this does first. Throws std::bad_alloc when memory runs out
+  // while it checks them; every word is still here then.
   Answer find(std::string_view word) {
     if (pendingCount_ > 0) settleAll();
     if (unusable_) return Answer::Unusable;
@@ -60,21 +66,20 @@ class WaitingWords {
   // leaving `word` out.
   Inserted insert(std::string_view word);
 
-  // The same as insert(), for a caller that does not need the result: a repeat is then
-  // told a few words later, which lets the table's memory be fetched ahead. Returns false
-  // when refused. Throws std::bad_alloc when memory runs out, leaving `word` out.
+  // insert() must answer at once, so it waits for the word's slot to come from memory. A
+  // caller that needs no answer calls add(): the word is checked a few words later, its
+  // slot fetched in the meantime, and a repeat is dropped then. Returns false when
+  // refused. Throws std::bad_alloc when memory runs out, leaving `word` out.
   bool add(std::string_view word);
 
   // Makes room in the table for `count` more words. Throws std::bad_alloc when memory
   // runs out, leaving everything as it was.
-  void reserve(std::size_t count) {
-    makeRoom(pendingCount_ + std::min(count, DefaultMaxBytes), 0);  // No more words fit.
-  }
+  void reserve(std::size_t count);
 
-  // How many words are here, repeats added with add() and not yet checked included.
+  // How many words are here, repeats given to add() and not yet checked included.
   std::size_t size() const { return count_ + pendingCount_; }
 
-  // Calls `visit(word)` with every word in the order it arrived, repeats added with add()
+  // Calls `visit(word)` with every word in the order it arrived, repeats given to add()
   // and not yet checked included.
   template <typename Visit>
   void forEach(Visit visit) const;
@@ -83,33 +88,39 @@ class WaitingWords {
   void clear();
 
  private:
-  // A word's place: its offset in the blocks plus one; zero for a free slot.
-  using Place = std::uint32_t;
+  // Each slot is 0 when free, else a word's place (its offset in the blocks plus one)
+  // shifted up by hashBits_, over the low hashBits_ bits of its hash: the low bits of those
+  // are its home, the rest a quick check before the word's bytes are compared. 8-byte
+  // slots instead of 16 (a whole hash and place) keep a two-million-word list's load 15%
+  // quicker (the million workload of bench/run.sh: 0.276 s against 0.329 s).
+  using Slot = std::uint64_t;
 
-  struct Slot {
-    std::uint32_t hash = 0;  // The low bits of the word's hash: its home, and a quick check.
-    Place place = 0;
-    bool free() const { return place == 0; }
-  };
-
-  // A word added with add() and not yet checked: its home slot has been asked for early.
+  // A word given to add() and not yet checked: its home slot has been asked for early.
   struct Pending {
-    std::uint32_t hash;
+    std::uint64_t hash;
     std::uint8_t length;
     char bytes[MaxWordLength];
     std::string_view word() const { return std::string_view(bytes, length); }
   };
   static constexpr std::size_t PendingCapacity = 16;
 
-  std::string_view wordAt(Place place) const;
-  std::uint32_t hashOf(std::string_view word) const {
-    return static_cast<std::uint32_t>(hashWord(word, key_));
-  }
+  // A word's place is BlockSize times its block's number, plus its offset in the block,
+  // plus one.
+  static constexpr std::size_t BlockBits = 16;
+  static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
+  struct Block {
+    char* bytes;       // BlockSize bytes from operator new.
+    std::size_t used;  // The words are [bytes, bytes + used).
+  };
+
+  std::string_view wordAt(Slot slot) const;
+  std::uint64_t hashOf(std::string_view word) const { return hashWord(word, key_) & hashMask_; }
+  std::uint64_t hashBitsMask() const { return (std::uint64_t{1} << hashBits_) - 1; }
   // Whether a word of `length` bytes fits the limits, beside the words already here.
   bool fits(std::size_t length) const;
   // Probes for `word` from its home slot. Returns the slot that holds it and sets
   // `found`, or returns where its entry would go, with `distance` from home set.
-  std::size_t probe(std::string_view word, std::uint32_t hash, bool& found,
+  std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
                     std::size_t& distance) const;
   // Makes room in the table for `count` more entries, and in the blocks for a word of
   // `length` bytes. Throws std::bad_alloc, leaving everything as it was.
@@ -118,13 +129,17 @@ class WaitingWords {
                        blocks_.back().used + 1 + length <= BlockSize;
     if (!roomy) grow(count, length);
   }
-  // The rest of makeRoom(): grows the table, or starts a block, or both.
+  // The rest of makeRoom(): starts a block, or grows the table, or both.
   void grow(std::size_t count, std::size_t length);
+  // Sizes the table `size` slots, every entry in again from its home. Throws
+  // std::bad_alloc, leaving everything as it was.
+  void resize(std::size_t size);
   // Copies `word` to the end of the blocks and returns its place; its entry is the
   // caller's to add. REQUIRES: makeRoom(0, word.size()) since the last append.
-  Place append(std::string_view word);
-  // Puts the entry in at `slot`, `distance` from its home, moving entries nearer their
-  // home on; marks the table unusable when some entry would go past the probe limit.
+  std::uint64_t append(std::string_view word);
+  // Puts `entry` in at `slot`, `distance` from its home, moving entries nearer their home
+  // on; doubles the table when some entry would lie past the probe limit, or marks the
+  // table unusable when it may not or cannot.
   void placeFrom(std::size_t slot, std::size_t distance, Slot entry);
   // Checks the oldest pending word, and keeps it unless it repeats one here. REQUIRES:
   // makeRoom(1, its length).
@@ -132,27 +147,22 @@ class WaitingWords {
   // Checks every pending word. Throws std::bad_alloc, leaving the unchecked ones pending.
   void settleAll();
 
-  // A word's place is an offset below 2^32: BlockSize times the block's number, plus the
-  // offset in the block.
-  static constexpr std::size_t BlockBits = 16;
-  static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
-  struct Block {
-    char* bytes;       // BlockSize bytes from operator new.
-    std::size_t used;  // The words are [bytes, bytes + used).
-  };
-
   std::size_t maxBytes_;
+  std::uint64_t hashMask_;
+  std::uint64_t* steps_;  // Null when the steps are not counted.
   // Each word is its length byte and then its bytes, in the order the words arrived,
   // never across a block's end.
   std::vector<Block> blocks_;
   std::size_t bytes_ = 0;  // Bytes the words take: their lengths plus one each.
   // Words in the blocks: all distinct while the table is usable.
   std::size_t count_ = 0;
-  // Size 0 or a power of two; at most 3/4 holds an entry, one for each word in the blocks.
+  // Size 0 or a power of two; holds an entry for each word in the blocks, in at most 3/4
+  // of its slots, and in at least 1/8 once it has grown past an overflow.
   std::vector<Slot> slots_;
+  int hashBits_;           // Low bits of a slot that hold the hash; the place is above.
   std::uint64_t key_ = 0;  // The key of every hash in the table.
   bool unusable_ = false;  // Some entry was dropped: the table cannot be trusted.
-  // The words added with add() and not yet checked, oldest at `pendingFirst_`.
+  // The words given to add() and not yet checked, oldest at `pendingFirst_`.
   Pending pending_[PendingCapacity];
   std::size_t pendingFirst_ = 0;
   std::size_t pendingCount_ = 0;

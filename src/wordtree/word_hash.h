@@ -27,12 +27,6 @@ inline std::uint64_t finish(std::uint64_t h) {
 
 // The hash of a word's bytes under `key`. Inline: every lookup starts with it.
 inline std::uint64_t hashWord(std::string_view word, std::uint64_t key) {
-#ifdef SPELLCHECK_ONE_SLOT_HASH
-  // The test build that proves the probe bound: every word collides with every other.
-  (void)word;
-  (void)key;
-  return 0;
-#else
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(word.data());
   std::size_t left = word.size();
   std::uint64_t h = key ^ (left * word_hash::Golden);
@@ -56,7 +50,6 @@ inline std::uint64_t hashWord(std::string_view word, std::uint64_t key) {
            std::uint64_t{bytes[left - 1]} << 16;
   }
   return word_hash::finish(h ^ tail);
-#endif
 }
 
 // A key for a new table: random for each run, and different for each table.

@@ -23,8 +23,8 @@ std::uint64_t sortKey(std::string_view word) {
 WordTree::WordTree(const WordTreeTuning& tuning)
     : tuning_(tuning),
       nodePool_(sizeof(TreeNode)),
-      order_(tuning.indexPageCapacity),
-      waiting_(tuning.maxWaitingBytes) {}
+      order_(tuning.indexPageCapacity, tuning.steps),
+      waiting_(tuning.maxWaitingBytes, tuning.hashMask, tuning.steps, tuning.placeBits) {}
 
 WordTree::~WordTree() {
   order_.forEach([](TreeNode* node) { node->~TreeNode(); });
@@ -45,26 +45,6 @@ void WordTree::releaseNode(TreeNode* node) const {
   nodePool_.release(node);
 }
 
-void WordTree::readyLookup() const {
-  if (lookupReady_) return;
-  lookup_.rebuild(order_.size(), [this](auto visit) { order_.forEach(visit); });
-  lookupReady_ = true;
-}
-
-TreeNode* WordTree::lookUp(std::string_view word) const {
-  readyLookup();
-  TreeNode* node;
-  switch (lookup_.find(word, node)) {
-    case WordLookup::Answer::Found:
-      return node;
-    case WordLookup::Answer::Absent:
-      return nullptr;
-    case WordLookup::Answer::Unknown:
-      break;
-  }
-  return order_.find(word).equal;  // Only the order index can tell.
-}
-
 bool WordTree::contains(std::string_view word) const {
   if (root == nullptr) {
     switch (waiting_.find(word)) {
@@ -77,7 +57,7 @@ bool WordTree::contains(std::string_view word) const {
         break;
     }
   }
-  return lookUp(word) != nullptr;
+  return order_.find(word).equal != nullptr;
 }
 
 void WordTree::linkWaiting() const {
@@ -140,7 +120,6 @@ void WordTree::linkWaiting() const {
   }
   root = sorted.front().node;
   waiting_.clear();
-  lookupReady_ = false;  // The table holds none of the new nodes.
 }
 
 void WordTree::forEachWord(const std::function<void(std::string_view)>& visit) const {
@@ -180,21 +159,8 @@ int WordTree::insert(std::string_view word) {
         break;
     }
   }
-  // The table, when up, rejects most repeats and keeps the place a new word takes in it;
-  // room is made first, so that place stays valid and nothing later can throw.
-  WordLookup::Place place;
-  if (lookupReady_) {
-    lookup_.reserveOneMore();
-    TreeNode* present;
-    if (lookup_.find(word, present, place) == WordLookup::Answer::Found) return 0;
-  }
   const OrderIndex::Neighbours around = order_.find(word);
-  if (around.equal != nullptr) {
-    // Where the words come from a document, most are repeats: once they are common, the
-    // lookup table rejects them at once instead of the order index.
-    if (!lookupReady_ && ++repeats_ > order_.size() / 4) readyLookup();
-    return 0;
-  }
+  if (around.equal != nullptr) return 0;
 
   // Everything that can throw comes before the first link changes.
   TreeNode* leaf = makeNode(word);
@@ -204,7 +170,6 @@ int WordTree::insert(std::string_view word) {
     releaseNode(leaf);
     throw;
   }
-  if (lookupReady_) lookup_.addAt(place, leaf);
 
   // A plain descent from the root would end at one of the new word's two neighbours in
   // word order: the predecessor when its right side is free (it is then the deeper of the
@@ -251,7 +216,6 @@ int WordTree::remove(std::string_view word) {
   if (node->left == nullptr || node->right == nullptr) {
     *link = node->left == nullptr ? node->right : node->left;
     order_.erase(node->word);
-    lookup_.erase(node->word);
     releaseNode(node);
     return 1;
   }
@@ -264,10 +228,7 @@ int WordTree::remove(std::string_view word) {
   TreeNode* predecessor = *predecessorLink;
 
   order_.erase(predecessor->word);
-  lookup_.erase(node->word);
-  lookup_.erase(predecessor->word);
   node->word = std::move(predecessor->word);
-  lookup_.add(node);
 
   *predecessorLink = predecessor->left;
   releaseNode(predecessor);

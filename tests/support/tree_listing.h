@@ -2,22 +2,16 @@
 #ifndef SPELLCHECK_TESTS_TREE_LISTING_H_
 #define SPELLCHECK_TESTS_TREE_LISTING_H_
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "wordtree/word_tree.h"
 
 inline std::string listing(const WordTree& tree) {
-  char* text = nullptr;
-  std::size_t length = 0;
-  std::FILE* sink = open_memstream(&text, &length);  // In memory: the fuzzer lists often.
-  tree.print(sink);
-  std::fclose(sink);
-  std::string result(text, length);
-  std::free(text);
-  return result;
+  std::string text;
+  tree.print([&text](std::string_view piece) { text.append(piece); });
+  return text;
 }
 
 inline std::string listingOf(const std::set<std::string>& words) {
