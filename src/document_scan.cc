@@ -14,22 +14,20 @@ std::string_view normalizeToken(char* token, std::size_t length) {
   return std::string_view(token, length);
 }
 
-bool scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
-                  LineBuffer& lineBuffer, std::int64_t& misspelledCount, Console& console) {
+std::optional<std::string_view> DocumentScan::nextUnknown() {
   // The space is the only separator, so a line end stays inside the token it joins. A
   // document that ends in a space, or is empty, ends with one empty token.
-  while (!document.atEnd()) {
-    const ReadResult result = document.read(lineBuffer, ' ');
-    if (result == ReadResult::Error) break;
-    const std::string_view token =
-        normalizeToken(lineBuffer.data(), document.textLength(lineBuffer));
-    if (!dictionary.search(token)) {
-      misspelled.insert(token);
-      console.write(token);
-      console.write("  is misspelled.\n");
-      ++misspelledCount;
+  for (;;) {
+    if (skipPending_) {
+      document_.skipPast(' ');
+      skipPending_ = false;
     }
-    if (result == ReadResult::Overflow) document.skipPast(' ');
+    if (document_.atEnd()) return std::nullopt;
+    const ReadResult result = document_.read(lineBuffer_, ' ');
+    if (result == ReadResult::Error) return std::nullopt;
+    skipPending_ = result == ReadResult::Overflow;
+    const std::string_view token =
+        normalizeToken(lineBuffer_.data(), document_.textLength(lineBuffer_));
+    if (!dictionary_.search(token)) return token;
   }
-  return !document.readFailed();
 }

@@ -1,13 +1,12 @@
 // Checks a document against the word list: splits it into tokens at spaces, normalises
-// each token, and collects and reports those the word list lacks.
+// each token, and finds those the word list lacks.
 #ifndef SPELLCHECK_DOCUMENT_SCAN_H_
 #define SPELLCHECK_DOCUMENT_SCAN_H_
 
-#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "bounded_reader.h"
-#include "console.h"
 #include "wordtree/word_tree.h"
 
 // Normalises the zero-terminated token in `token`, in place: lowers its first byte, then
@@ -17,13 +16,29 @@ std::string_view normalizeToken(char* token);
 // The same, for a token whose length, up to its first zero byte, is known.
 std::string_view normalizeToken(char* token, std::size_t length);
 
-// Reads `document` token by token through `lineBuffer`, up to its end. Each normalised
-// token that `dictionary` lacks is added to `misspelled`, reported on `console` as
-// "<token>  is misspelled.\n" and counted in `misspelledCount`. Of a token longer than 79
-// bytes, the first 79 are checked and the rest is skipped. Returns false when a read
-// error ended the document early: the tokens read whole before it were checked, and the
-// one it cut was dropped.
-bool scanDocument(BoundedReader& document, const WordTree& dictionary, WordTree& misspelled,
-                  LineBuffer& lineBuffer, std::int64_t& misspelledCount, Console& console);
+// Reads a document token by token and finds the tokens the word list lacks; the driver
+// reports them.
+class DocumentScan {
+ public:
+  // Scans `document` through `lineBuffer` against `dictionary`; all three are the caller's
+  // and outlive the scan.
+  DocumentScan(BoundedReader& document, const WordTree& dictionary, LineBuffer& lineBuffer)
+      : document_(document), dictionary_(dictionary), lineBuffer_(lineBuffer) {}
+
+  // The next normalised token that `dictionary` lacks, in document order, or nothing once
+  // the document has ended. The token lives in `lineBuffer` until the next call. Of a
+  // token longer than 79 bytes, the first 79 are checked and the rest is skipped.
+  std::optional<std::string_view> nextUnknown();
+
+  // True when a read error ended the document early: the tokens read whole before it
+  // were checked, and the one it cut was dropped.
+  bool readFailed() const { return document_.readFailed(); }
+
+ private:
+  BoundedReader& document_;
+  const WordTree& dictionary_;
+  LineBuffer& lineBuffer_;
+  bool skipPending_ = false;  // The last token overflowed: the rest of it is still to skip.
+};
 
 #endif  // SPELLCHECK_DOCUMENT_SCAN_H_

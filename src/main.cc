@@ -40,9 +40,7 @@ int main(int argc, char** argv) {
     case Request::BareRun:
       break;
   }
-  // Never freed: the process ends right after the run, and releasing a large word list
-  // node by node would only delay that.
-  static RunState* const state = new RunState();
-  if (line.request == Request::OptionRun) return runWithOptions(line.options, *state, console);
-  return runSpellCheck(*state, console, "");
+  RunState state;
+  if (line.request == Request::OptionRun) return runWithOptions(line.options, state, console);
+  return runSpellCheck(state, console, "");
 }

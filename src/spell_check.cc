@@ -33,8 +33,14 @@ int runSpellCheck(RunState& state, Console& console, const std::string& folder) 
       console.write("Could not open the file!!\n");
       return console.finish(1, 1);
     }
-    if (!scanDocument(*document, state.dictionary, state.misspelled, state.lineBuffer,
-                      state.misspelledCount, console)) {
+    DocumentScan scan(*document, state.dictionary, state.lineBuffer);
+    while (const std::optional<std::string_view> token = scan.nextUnknown()) {
+      state.misspelled.insert(*token);
+      console.write(*token);
+      console.write("  is misspelled.\n");
+      ++state.misspelledCount;
+    }
+    if (scan.readFailed()) {
       // A count of part of the document would pass for the whole of it.
       console.write("Could not read the file!!\n");
       return console.finish(1, 1);
