@@ -2,6 +2,7 @@
 // editor would, and checks every byte it writes, its exit status and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -375,6 +376,49 @@ TEST(OptionRunTest, UsageErrorsTouchNoFile) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(dir.read("Dict.txt"), "<missing>");
     EXPECT_EQ(dir.read("Input.doc"), "cat dgo");
+  }
+}
+
+// A read that fails, from the fault library preloaded into the program (POSIX only): the
+// n-th read of a regular file fails with EIO.
+TEST(OptionRunTest, ReadErrors) {
+  if (programIsWindows()) GTEST_SKIP() << "the fault library reaches POSIX programs only";
+  // The reader asks for 64 KiB at a time: the first read of a.txt ends inside its 13108th
+  // "helo", which the failing second read cuts, so that one is not reported.
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "helo ";
+  std::string report;
+  for (int i = 0; i < 13107; ++i) report += misspelled("helo");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const struct {
+    const char* name;
+    const char* fault;
+    std::string wantOut;
+    std::string wantErr;
+  } cases[] = {
+      // Reads: Dict.txt's bytes, its end, then a.txt's.
+      {"the word list: nothing checked", "read:1:error", "",
+       "spellcheck: Dict.txt: Input/output error\n"},
+      {"a document at its start: the others are checked", "read:3:error",
+       misspelled("dgo") + count(1), "spellcheck: a.txt: Input/output error\n"},
+      {"a document partway: the words read whole are reported", "read:4:error",
+       report + misspelled("dgo") + count(13108), "spellcheck: a.txt: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("Dict.txt", "the\ncat");
+    dir.write("a.txt", many);
+    dir.write("b.txt", "the dgo");
+    ProgramInput input;
+    input.environment = {
+        "LD_PRELOAD=" SPELLCHECK_IO_FAULTS, std::string("SPELLCHECK_FAULT=") + c.fault,
+        // A sanitizer build lets the fault library load first.
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
+    const ProgramRun run = runSpellcheck(dir.path(), input, {"-c", "a.txt", "b.txt"});
+    EXPECT_EQ(run.out, c.wantOut);
+    EXPECT_EQ(run.err, c.wantErr);
+    EXPECT_EQ(run.exitStatus, 2);
   }
 }
 
