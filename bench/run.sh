@@ -54,5 +54,9 @@ big_sizes=(2 4)
 if [[ -n "${BIG_LIST:-}" ]]; then big_sizes+=(8 16); fi
 python3 bench/big_list.py "$PWD/build-release/spellcheck" "$work" 3 "${big_sizes[@]}"
 echo
+# The report of 800,000 misspelled words on a pseudo-terminal and through a pipe.
+mkdir -p "$work/terminal"
+python3 bench/terminal_run.py "$PWD/build-release/spellcheck" "$work/terminal" "$runs"
+echo
 # The rows named one_slot give every word one slot of the table, the worst any input can force.
 build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true

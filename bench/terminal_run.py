@@ -5,7 +5,9 @@ Usage: terminal_run.py SPELLCHECK WORKDIR RUNS [WORDS]
 Writes WORKDIR/Dict.txt and an Input.doc of WORDS (800,000 by default) distinct misspelled
 words, then alternates runs on a pseudo-terminal (its output read as fast as it comes, "n"
 typed at the question and a key at the farewell's key wait) with runs whose output goes
-to a pipe, read the same way. Prints the median of each and their ratio.
+to a pipe, read the same way. Prints the median of each and their ratio, and, as the
+terminal's own cost, the median time cat takes to copy the same report to a
+pseudo-terminal.
 """
 import os
 import pty
@@ -19,16 +21,17 @@ QUESTION = b"dictionary? "
 KEY_WAIT = b"Press any key to continue . . . "
 
 
-def on_terminal(spellcheck, folder):
-    """One run on a new pseudo-terminal; returns (seconds, bytes read)."""
+def on_terminal(command, folder, dialogue=True):
+    """One run on a new pseudo-terminal; returns (seconds, bytes read). With `dialogue`,
+    the review is declined and a key pressed at the farewell."""
     master, slave = pty.openpty()
     start = time.perf_counter()
-    child = subprocess.Popen([spellcheck], cwd=folder, stdin=slave, stdout=slave, stderr=slave,
+    child = subprocess.Popen(command, cwd=folder, stdin=slave, stdout=slave, stderr=slave,
                              start_new_session=True)
     os.close(slave)
     tail = b""
     read = 0
-    answered = pressed = False
+    answered = pressed = not dialogue
     while True:
         try:
             chunk = os.read(master, 65536)
@@ -53,10 +56,11 @@ def on_terminal(spellcheck, folder):
     return seconds, read
 
 
-def through_pipe(spellcheck, folder):
-    """One run with its output to a pipe; returns (seconds, bytes read)."""
+def through_pipe(command, folder, keep=None):
+    """One run with its output to a pipe; returns (seconds, bytes read). The output is
+    written to the file `keep` when given."""
     start = time.perf_counter()
-    child = subprocess.Popen([spellcheck], cwd=folder, stdin=subprocess.PIPE,
+    child = subprocess.Popen(command, cwd=folder, stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE)
     child.stdin.write(b"n\n")
     child.stdin.close()
@@ -66,6 +70,8 @@ def through_pipe(spellcheck, folder):
         if not chunk:
             break
         read += len(chunk)
+        if keep:
+            keep.write(chunk)
     child.wait()
     seconds = time.perf_counter() - start
     if child.returncode != 0:
@@ -80,18 +86,28 @@ def main():
         dictionary.write("the\n")
     with open(os.path.join(work, "Input.doc"), "w") as document:
         document.write(" ".join(f"qz{i}" for i in range(words)))
-    times = {"terminal": [], "pipe": []}
+    report = os.path.join(work, "report.txt")
+    with open(report, "wb") as keep:
+        through_pipe([spellcheck], work, keep)
+    kinds = {
+        "terminal": lambda: on_terminal([spellcheck], work),
+        "pipe": lambda: through_pipe([spellcheck], work),
+        "cat": lambda: on_terminal(["cat", report], work, dialogue=False),
+    }
+    times = {name: [] for name in kinds}
     sizes = {}
     for run in range(runs):
-        for name in (["terminal", "pipe"] if run % 2 == 0 else ["pipe", "terminal"]):
-            seconds, size = (on_terminal if name == "terminal" else through_pipe)(spellcheck, work)
+        names = list(kinds)
+        for name in names[run % len(names):] + names[:run % len(names)]:
+            seconds, sizes[name] = kinds[name]()
             times[name].append(seconds)
-            sizes[name] = size
-    terminal, pipe = statistics.median(times["terminal"]), statistics.median(times["pipe"])
+    terminal, pipe, cat = (statistics.median(times[name]) for name in kinds)
     print(f"report of {words:,} misspelled words, median of {runs} alternating runs:")
-    print(f"  on a pseudo-terminal {terminal:7.3f} s  ({sizes['terminal']:,} bytes read)")
-    print(f"  through a pipe       {pipe:7.3f} s  ({sizes['pipe']:,} bytes read)")
-    print(f"  ratio                {terminal / pipe:7.2f}")
+    print(f"  spellcheck on a pseudo-terminal  {terminal:7.3f} s  ({sizes['terminal']:,} bytes read)")
+    print(f"  spellcheck through a pipe        {pipe:7.3f} s  ({sizes['pipe']:,} bytes read)")
+    print(f"  cat of that report on a pseudo-terminal {cat:7.3f} s")
+    print(f"  ratio terminal / pipe {terminal / pipe:5.2f}; terminal / (pipe + cat) "
+          f"{terminal / (pipe + cat):5.2f}")
 
 
 if __name__ == "__main__":
