@@ -70,6 +70,17 @@ TEST_F(OutputErrorTest, FailingOutputEndsTheRunAtOnce) {
   }
 }
 
+// The run that ends early, without a document, reports its failing output too.
+TEST_F(OutputErrorTest, FailingOutputIsReportedWhenTheDocumentIsMissing) {
+  std::filesystem::remove(dir_.file("Input.doc"));
+  ProgramInput input;
+  input.parts = {Replies};
+  input.output = "/dev/full";
+  const ProgramRun run = runSpellcheck(dir_.path(), input);
+  expectWriteError(run, "No space left on device", 1);
+  EXPECT_EQ(dir_.read("Dict.txt"), "the");
+}
+
 // Where SIGPIPE has its default action, as a shell starts a program, it ends the program
 // at the first write to a pipe whose reader has gone: nothing is added either.
 TEST_F(OutputErrorTest, PipeSignalKeepsItsDefaultAction) {
