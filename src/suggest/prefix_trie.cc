@@ -1,0 +1,261 @@
+#include "suggest/prefix_trie.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+unsigned char fold(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Distances past MaxEdits are all this: the walk needs to know no more of them.
+constexpr int Far = PrefixTrie::MaxEdits + 1;
+// One row of the distance table, kept to the cells that can be within MaxEdits: the row of
+// a beginning of d bytes holds the distances to the beginnings of `typed` of d - MaxEdits
+// ... d + MaxEdits bytes, in that order, one cell per byte of a 64-bit word (cell o in
+// bits 8o to 8o + 7), so that a row is worked out in a few word operations: the walk
+// spends most of its time here, and this is about twice as fast as a loop over the cells
+// (bench/suggest_quality.sh).
+constexpr int Band = 2 * PrefixTrie::MaxEdits + 1;
+static_assert(Band <= 7, "a row, and a carry into the byte after it, fit in 64 bits");
+using Row = std::uint64_t;
+
+constexpr Row cells(std::uint64_t byte) {
+  Row row = 0;
+  for (int o = 0; o < Band; ++o) row |= byte << (8 * o);
+  return row;
+}
+constexpr Row Ones = cells(0x01);
+constexpr Row FarRow = cells(Far);
+constexpr Row High = cells(0x80);
+constexpr Row Low7 = cells(0x7F);
+constexpr Row Used = cells(0xFF);
+
+unsigned cell(Row row, int o) { return static_cast<unsigned>((row >> (8 * o)) & 0xFF); }
+
+// Cell by cell, the smaller of `a` and `b`. REQUIRES: every cell below 0x80.
+Row least(Row a, Row b) {
+  const Row aNotBelow = (((a | High) - b) & High) >> 7;  // 1 where a >= b.
+  const Row pick = aNotBelow * 0xFF;
+  return (b & pick) | (a & ~pick);
+}
+
+// 1 in each cell where `a` and `b` hold the same byte, else 0.
+Row sameCells(Row a, Row b) {
+  const Row x = a ^ b;
+  const Row zero = ~(((x & Low7) + Low7) | x | Low7) & High;
+  return zero >> 7;
+}
+
+}  // namespace
+
+PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
+  // The nodes of one length of beginning at a time, each as the words that begin with it.
+  struct Span {
+    std::uint32_t first, end;
+  };
+  const auto clampLength = [](std::size_t length) {
+    return static_cast<unsigned char>(std::min<std::size_t>(length, MaxLength));
+  };
+  std::vector<Span> level{{0, static_cast<std::uint32_t>(words.size())}};
+  bytes_.push_back(0);
+  unsigned char shortest = MaxLength, longest = 0;
+  for (const std::string_view word : words) {
+    shortest = std::min(shortest, clampLength(word.size()));
+    longest = std::max(longest, clampLength(word.size()));
+  }
+  shortest_.push_back(shortest);
+  longest_.push_back(longest);
+
+  std::vector<Span> next;
+  for (std::size_t depth = 0; !level.empty(); ++depth) {
+    next.clear();
+    const std::size_t made = bytes_.size();  // Nodes up to this level's last.
+    for (const Span& span : level) {
+      firstChild_.push_back(static_cast<std::uint32_t>(made + next.size()));
+      std::uint32_t at = span.first;
+      if (at < span.end && words[at].size() == depth) ++at;  // The word that ends here.
+      while (at < span.end) {
+        const unsigned char byte = static_cast<unsigned char>(words[at][depth]);
+        const std::uint32_t first = at;
+        shortest = MaxLength;
+        longest = 0;
+        for (; at < span.end && static_cast<unsigned char>(words[at][depth]) == byte; ++at) {
+          shortest = std::min(shortest, clampLength(words[at].size() - depth - 1));
+          longest = std::max(longest, clampLength(words[at].size() - depth - 1));
+        }
+        next.push_back({first, at});
+        bytes_.push_back(byte);
+        shortest_.push_back(shortest);
+        longest_.push_back(longest);
+      }
+    }
+    level.swap(next);
+  }
+  firstChild_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+std::size_t PrefixTrie::memoryBytes() const {
+  return firstChild_.capacity() * sizeof(std::uint32_t) + bytes_.capacity() + shortest_.capacity() +
+         longest_.capacity();
+}
+
+bool PrefixTrie::contains(std::string_view word) const {
+  if (bytes_.empty()) return false;
+  std::uint32_t node = 0;
+  for (const char letter : word) {
+    const auto byte = static_cast<unsigned char>(letter);
+    std::uint32_t child = firstChild_[node];
+    const std::uint32_t end = firstChild_[node + 1];
+    while (child < end && bytes_[child] < byte) ++child;
+    if (child == end || bytes_[child] != byte) return false;
+    node = child;
+  }
+  return shortest_[node] == 0;
+}
+
+void PrefixTrie::forEachWithin(
+    std::string_view typed, int limit,
+    const std::function<void(std::string_view word, int edits)>& found) const {
+  if (bytes_.empty()) return;
+  const int n = static_cast<int>(typed.size());
+  const auto q = [&typed](int j) { return fold(static_cast<unsigned char>(typed[j])); };
+
+  // Beginnings longer than n + limit are farther than limit from every beginning of
+  // `typed`, so the walk never goes deeper.
+  const int maxDepth = n + limit;
+  // For the row of each depth d: the typed byte that each cell's beginning ends with
+  // (`ending`) and the one before it (`before`), to compare with the node's byte for a
+  // replace and a swap; which cells lie within `typed` (`inside`); which may end a swap
+  // (`swappable`); and how many bytes of `typed` follow each cell (`rest`).
+  struct Depth {
+    Row ending = 0, before = 0, inside = 0, swappable = 0;
+    std::array<int, Band> rest{};
+  };
+  std::vector<Depth> depths(maxDepth + 1);
+  for (int d = 0; d <= maxDepth; ++d) {
+    for (int o = 0; o < Band; ++o) {
+      const int j = d - MaxEdits + o;  // The cell's beginning of `typed`.
+      const int shift = 8 * o;
+      if (j >= 1 && j <= n) depths[d].ending |= Row{q(j - 1)} << shift;
+      if (j >= 2 && j <= n) {
+        depths[d].before |= Row{q(j - 2)} << shift;
+        depths[d].swappable |= Row{0xFF} << shift;
+      }
+      if (j >= 0 && j <= n) depths[d].inside |= Row{0xFF} << shift;
+      depths[d].rest[o] = n - j;
+    }
+  }
+  std::vector<Row> rows(maxDepth + 1);  // rows[d]: the row of the beginning d bytes long.
+  std::string path(maxDepth, '\0');     // The bytes of the beginning being looked at.
+  for (int o = 0; o < Band; ++o) {
+    const int j = o - MaxEdits;
+    rows[0] |= Row(j < 0 || j > n ? Far : j) << (8 * o);
+  }
+  if (shortest_[0] == 0 && n <= limit) found(std::string_view(), n);
+
+  // At each depth, the nodes of that depth still to look at: the rest of the continuations
+  // of the beginning one shorter.
+  struct Pending {
+    std::uint32_t next, end;
+  };
+  std::vector<Pending> pending(maxDepth + 1);
+  // The bytes (folded) that a node of each depth may have to be worth a look, when its
+  // parent has spent every edit (no cell below `limit`): it can then only go on by
+  // matching the next typed byte of a cell, or by a swap with its parent. Any byte may
+  // when `narrowed[d]` is false.
+  std::vector<std::array<std::uint64_t, 4>> allowed(maxDepth + 1);
+  std::vector<char> narrowed(maxDepth + 1, 0);
+
+  int d = 1;
+  pending[1] = {firstChild_[0], firstChild_[1]};
+  while (d > 0) {
+    Pending& here = pending[d];
+    if (narrowed[d]) {
+      const std::array<std::uint64_t, 4>& bytes = allowed[d];
+      for (; here.next != here.end; ++here.next) {
+        const int byte = fold(bytes_[here.next]);
+        if (((bytes[byte >> 6] >> (byte & 63)) & 1) != 0) break;
+      }
+    }
+    if (here.next == here.end) {
+      --d;
+      continue;
+    }
+    const std::uint32_t node = here.next++;
+    const unsigned c = fold(bytes_[node]);
+    path[d - 1] = static_cast<char>(bytes_[node]);
+    const unsigned previous = d >= 2 ? fold(static_cast<unsigned char>(path[d - 2])) : 0;
+    const Depth& at = depths[d];
+    const Row up = rows[d - 1];
+    const Row upTwo = rows[d >= 2 ? d - 2 : 0];
+
+    // Each cell: the cell above-left plus one unless the bytes match (replace), the cell
+    // above plus one (a byte the word has that `typed` lacks), two up and two left plus one
+    // where the two bytes are swapped; then the cell to the left plus one (a byte `typed`
+    // has that the word lacks), which can chain over two cells before it reaches Far.
+    const Row byteRow = cells(c);
+    Row row = up + (Ones - sameCells(byteRow, at.ending));
+    row = least(row, ((up >> 8) | (Row{Far} << (8 * (Band - 1)))) + Ones);
+    if (d >= 2 && c != previous) {
+      const Row swapped = sameCells(byteRow, at.before) & sameCells(cells(previous), at.ending) &
+                          (at.swappable & Ones);
+      const Row pick = swapped * 0xFF;
+      row = least(row, ((upTwo + Ones) & pick) | (FarRow & ~pick));
+    }
+    if (d <= MaxEdits) {  // The cell of the empty beginning of `typed` is d.
+      const int o = MaxEdits - d;
+      row = (row & ~(Row{0xFF} << (8 * o))) | (Row(d) << (8 * o));
+    }
+    row = least(row, FarRow);
+    row = (row & at.inside) | (FarRow & ~at.inside);
+    for (int chain = 0; chain < MaxEdits; ++chain) {
+      row = least(row, (((row << 8) | Far) & Used) + Ones);
+      row = (row & at.inside) | (FarRow & ~at.inside);
+    }
+    row = least(row, FarRow);
+    rows[d] = row;
+
+    // The least distance any word below can reach: a cell's distance, plus the bytes by
+    // which the rest of `typed` is longer or shorter than every rest of those words.
+    const int shortest = shortest_[node], longest = longest_[node];
+    int nearest = Far;
+    int lowest = Far;  // The least cell.
+    for (int o = 0; o < Band; ++o) {
+      const int value = static_cast<int>(cell(row, o));
+      const int rest = at.rest[o];
+      nearest = std::min(nearest, value + std::max({0, shortest - rest, rest - longest}));
+      lowest = std::min(lowest, value);
+    }
+    if (nearest > limit) continue;  // No word below is near enough.
+
+    const int last = n - d + MaxEdits;  // The cell for the whole of `typed`.
+    if (shortest == 0 && last >= 0 && last < Band && static_cast<int>(cell(row, last)) <= limit) {
+      found(std::string_view(path.data(), d), static_cast<int>(cell(row, last)));
+    }
+    if (d == maxDepth || firstChild_[node] == firstChild_[node + 1]) continue;
+
+    narrowed[d + 1] = lowest >= limit;
+    if (narrowed[d + 1]) {
+      // A child's cell can stay within `limit` only by a byte that matches where this row
+      // has `limit`, or by swapping with this node's byte where the row above has less.
+      std::array<std::uint64_t, 4>& bytes = allowed[d + 1];
+      bytes = {0, 0, 0, 0};
+      const auto allow = [&bytes](int byte) {
+        bytes[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+      };
+      for (int o = 0; o < Band; ++o) {
+        const int j = d - MaxEdits + o;
+        if (j < 0 || j >= n) continue;
+        if (static_cast<int>(cell(row, o)) == limit) allow(q(j));
+        if (j >= 1 && static_cast<int>(cell(up, o)) < limit && c == q(j)) {
+          allow(q(j - 1));  // up's cell o is j - 1.
+        }
+      }
+    }
+    ++d;
+    pending[d] = {firstChild_[node], firstChild_[node + 1]};
+  }
+}

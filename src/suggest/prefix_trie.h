@@ -1,0 +1,65 @@
+// The words to suggest from, in a trie of bytes: words that share a beginning share its
+// nodes, so a search for the words a few edits away from a typed word follows each shared
+// beginning once instead of once per word. Built once from a sorted list; the nodes are
+// stored breadth first, so that the continuations of a beginning lie side by side and a
+// node takes 7 bytes.
+#ifndef SPELLCHECK_SUGGEST_PREFIX_TRIE_H_
+#define SPELLCHECK_SUGGEST_PREFIX_TRIE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class PrefixTrie {
+ public:
+  // The most edits forEachWithin() allows.
+  static constexpr int MaxEdits = 2;
+
+  // An empty trie.
+  PrefixTrie() = default;
+
+  // A trie of `words`, in O(their total length). Throws std::bad_alloc.
+  // REQUIRES: `words` are in byte order, with no two equal.
+  explicit PrefixTrie(const std::vector<std::string_view>& words);
+
+  // Whether `word` is here; O(its length x the bytes that may follow a beginning).
+  bool contains(std::string_view word) const;
+
+  // Calls `found(word, edits)` with each word at most `limit` edits from `typed`, where an
+  // edit inserts, deletes or replaces a byte or swaps two neighbouring bytes (the optimal
+  // string alignment distance) and ASCII letters that differ only in case are equal;
+  // `edits` is that distance. Words come in byte order. Only beginnings that lead to a word
+  // whose length is within `limit` of |typed|, and that lie within `limit` of a beginning
+  // of `typed`, are worked on, each costing O(MaxEdits) steps: at most O(nodeCount()) in
+  // all whatever `typed` is, and for an English word in an English list with a limit of 2,
+  // about 2,500 nodes. `found` must not change the trie. Throws std::bad_alloc.
+  // REQUIRES: 0 <= limit <= MaxEdits.
+  void forEachWithin(std::string_view typed, int limit,
+                     const std::function<void(std::string_view word, int edits)>& found) const;
+
+  // Nodes in the trie, one per distinct beginning of the words (the empty one included),
+  // and the bytes of memory they take.
+  std::size_t nodeCount() const { return bytes_.size(); }
+  std::size_t memoryBytes() const;
+
+ private:
+  // Lengths past this are kept as this: no walk follows a word so far.
+  static constexpr int MaxLength = 255;
+
+  // Invariants: node 0 is the root, the empty beginning; nodes are numbered breadth first,
+  // by length of their beginning and then in byte order, so the continuations of node i
+  // are the nodes [firstChild_[i], firstChild_[i + 1]), in increasing byte order, and
+  // firstChild_ has one more entry than there are nodes. For node i, bytes_[i] is the byte
+  // it adds to its parent's beginning (0 for the root), and shortest_[i] and longest_[i]
+  // are the fewest and most bytes that the words beginning there have past it (up to
+  // MaxLength): shortest_[i] is 0 exactly when the beginning is itself a word. Every node
+  // is the beginning of some word, except the root of an empty trie.
+  std::vector<std::uint32_t> firstChild_;
+  std::vector<unsigned char> bytes_;
+  std::vector<unsigned char> shortest_;
+  std::vector<unsigned char> longest_;
+};
+
+#endif  // SPELLCHECK_SUGGEST_PREFIX_TRIE_H_

@@ -1,0 +1,259 @@
+#include "suggest/suggester.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "suggest/edit_distance.h"
+#include "suggest/phonetic_key.h"
+
+namespace {
+
+bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
+char toLower(char c) {
+  return isUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char toUpper(char c) {
+  return isLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// How the typed word was written, which its suggestions copy.
+enum class Capitals { AsListed, First, All };
+
+Capitals capitalsOf(std::string_view word) {
+  int upper = 0, lower = 0;
+  for (const char c : word) {
+    upper += isUpper(static_cast<unsigned char>(c));
+    lower += isLower(static_cast<unsigned char>(c));
+  }
+  if (upper >= 2 && lower == 0) return Capitals::All;
+  if (!word.empty() && isUpper(static_cast<unsigned char>(word[0]))) return Capitals::First;
+  return Capitals::AsListed;
+}
+
+}  // namespace
+
+Suggester::Suggester(const WordTree& words, const SpellingWeights& weights)
+    : words_(words), cost_(weights) {}
+
+std::string_view Suggester::wordAt(std::uint32_t index) const {
+  const std::size_t start = starts_[index];
+  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : bytes_.size();
+  return std::string_view(bytes_.data() + start, end - start);
+}
+
+std::string_view Suggester::keyAt(std::uint32_t index) const {
+  return std::string_view(keyBytes_.data() + keyStarts_[index],
+                          keyStarts_[index + 1] - keyStarts_[index]);
+}
+
+std::optional<std::uint32_t> Suggester::findKey(std::string_view key) const {
+  std::uint32_t low = 0, high = static_cast<std::uint32_t>(keyStarts_.size()) - 1;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (keyAt(middle) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low + 1 < keyStarts_.size() && keyAt(low) == key) return low;
+  return std::nullopt;
+}
+
+void Suggester::clear() {
+  built_ = false;
+  bytes_ = std::vector<char>();
+  starts_ = std::vector<std::uint32_t>();
+  indexed_ = 0;
+  trie_ = PrefixTrie();
+  keyBytes_ = std::vector<char>();
+  keyStarts_ = std::vector<std::uint32_t>();
+  keyTrie_ = PrefixTrie();
+  keyWords_ = std::vector<std::uint32_t>();
+  soundWords_ = std::vector<std::uint32_t>();
+}
+
+void Suggester::index() {
+  std::vector<std::string_view> words;
+  words.reserve(starts_.size());
+  for (std::uint32_t i = 0; i < starts_.size(); ++i) words.push_back(wordAt(i));
+  std::vector<std::pair<std::string, std::uint32_t>> sounds;
+  sounds.reserve(words.size());
+  for (std::uint32_t i = 0; i < words.size(); ++i) sounds.emplace_back(phoneticKey(words[i]), i);
+  std::sort(words.begin(), words.end());
+  PrefixTrie trie(words);
+  std::sort(sounds.begin(), sounds.end());
+
+  std::vector<char> keyBytes;
+  std::vector<std::uint32_t> keyStarts, keyWords, soundWords;
+  soundWords.reserve(sounds.size());
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    if (i == 0 || sounds[i].first != sounds[i - 1].first) {
+      keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
+      keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
+      keyBytes.insert(keyBytes.end(), sounds[i].first.begin(), sounds[i].first.end());
+    }
+    soundWords.push_back(sounds[i].second);
+  }
+  keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
+  keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
+  std::vector<std::string_view> keys;
+  keys.reserve(keyStarts.size());
+  for (std::size_t k = 0; k + 1 < keyStarts.size(); ++k) {
+    keys.emplace_back(keyBytes.data() + keyStarts[k], keyStarts[k + 1] - keyStarts[k]);
+  }
+  PrefixTrie keyTrie(keys);
+
+  // Nothing below can throw.
+  trie_ = std::move(trie);
+  keyBytes_ = std::move(keyBytes);
+  keyStarts_ = std::move(keyStarts);
+  keyTrie_ = std::move(keyTrie);
+  keyWords_ = std::move(keyWords);
+  soundWords_ = std::move(soundWords);
+  indexed_ = starts_.size();
+}
+
+void Suggester::build() {
+  try {
+    std::vector<std::string_view> words;
+    std::size_t bytes = 0;
+    words_.forEachWord([&](std::string_view word) {
+      if (word.empty()) return;
+      words.push_back(word);
+      bytes += word.size();
+    });
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    bytes_.reserve(bytes);
+    starts_.reserve(words.size());
+    for (const std::string_view word : words) {
+      starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+      bytes_.insert(bytes_.end(), word.begin(), word.end());
+    }
+    index();
+    built_ = true;
+  } catch (...) {
+    clear();
+    throw;
+  }
+}
+
+void Suggester::add(std::string_view word) {
+  if (!built_ || word.empty() || trie_.contains(word)) return;
+  for (std::uint32_t i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
+    if (wordAt(i) == word) return;
+  }
+  const std::size_t bytes = bytes_.size(), count = starts_.size();
+  try {
+    starts_.push_back(static_cast<std::uint32_t>(bytes));
+    bytes_.insert(bytes_.end(), word.begin(), word.end());
+    if (starts_.size() - indexed_ >= MaxAddedWords) index();
+  } catch (...) {
+    starts_.resize(count);
+    bytes_.resize(bytes);
+    throw;
+  }
+}
+
+std::size_t Suggester::memoryBytes() const {
+  return trie_.memoryBytes() + keyTrie_.memoryBytes() + bytes_.capacity() + keyBytes_.capacity() +
+         (starts_.capacity() + keyStarts_.capacity() + keyWords_.capacity() +
+          soundWords_.capacity()) *
+             sizeof(std::uint32_t);
+}
+
+std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t limit) {
+  if (word.empty() || word.size() > MaxTypedLength || limit == 0) return {};
+  if (!built_) build();
+
+  const Capitals capitals = capitalsOf(word);
+  // The list holds words with their first byte lowered; an all-capitals word is looked
+  // for in small letters (the trie's walk ignores case anyway, the ranking does not).
+  std::string form(word);
+  if (capitals == Capitals::All) {
+    for (char& c : form) c = toLower(c);
+  } else {
+    form[0] = toLower(form[0]);
+  }
+  const std::string formKey = phoneticKey(form);
+  const int otherSound = cost_.weights().otherSound;
+  const auto lengthNear = [&form](std::string_view candidate) {
+    const std::size_t n = form.size(), m = candidate.size();
+    return (n > m ? n - m : m - n) <= SoundAlikeLength;
+  };
+
+  std::string scratch;  // The candidates' bytes.
+  std::vector<Candidate> candidates;
+  // `keyEdits`: how far its phonetic key is from the typed word's, up to 2; -1 when not
+  // yet known.
+  const auto consider = [&](std::string_view candidate, int edits, int keyEdits) {
+    if (keyEdits < 0) keyEdits = editsWithin(formKey, phoneticKey(candidate), 1);
+    const int score = cost_.between(form, candidate) + otherSound * keyEdits;
+    candidates.push_back({score, edits, static_cast<std::uint32_t>(scratch.size()),
+                          static_cast<std::uint32_t>(candidate.size())});
+    scratch.append(candidate);
+  };
+  trie_.forEachWithin(form, PrefixTrie::MaxEdits, [&](std::string_view candidate, int edits) {
+    if (!candidate.empty()) consider(candidate, edits, -1);
+  });
+
+  // The words that sound alike, the same key first; the ones within the edits are
+  // already in, and their repeats go below.
+  std::vector<std::pair<int, std::uint32_t>> keys;  // Key edits, key.
+  keyTrie_.forEachWithin(formKey, 1, [&](std::string_view key, int keyEdits) {
+    if (const std::optional<std::uint32_t> found = findKey(key))
+      keys.emplace_back(keyEdits, *found);
+  });
+  std::sort(keys.begin(), keys.end());
+  std::size_t soundAlikes = 0;
+  for (const auto& key : keys) {
+    for (std::uint32_t at = keyWords_[key.second];
+         at < keyWords_[key.second + 1] && soundAlikes < MaxSoundAlikes; ++at) {
+      const std::string_view candidate = wordAt(soundWords_[at]);
+      if (!lengthNear(candidate)) continue;
+      consider(candidate, PrefixTrie::MaxEdits + 1, key.first);
+      ++soundAlikes;
+    }
+  }
+  // The words added since the index was made, which it lacks.
+  for (auto i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
+    const std::string_view added = wordAt(i);
+    const int edits = editsWithin(form, added, PrefixTrie::MaxEdits);
+    if (edits <= PrefixTrie::MaxEdits) {
+      consider(added, edits, -1);
+    } else if (soundAlikes < MaxSoundAlikes && lengthNear(added) &&
+               editsWithin(formKey, phoneticKey(added), 1) <= 1) {
+      consider(added, edits, -1);
+      ++soundAlikes;
+    }
+  }
+
+  const auto text = [&scratch](const Candidate& c) {
+    return std::string_view(scratch.data() + c.at, c.length);
+  };
+  std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    if (a.score != b.score) return a.score < b.score;
+    if (a.edits != b.edits) return a.edits < b.edits;
+    return text(a) < text(b);
+  });
+
+  std::vector<std::string> out;
+  for (const Candidate& candidate : candidates) {
+    if (out.size() == limit) break;
+    std::string suggestion(text(candidate));
+    if (capitals == Capitals::All) {
+      for (char& c : suggestion) c = toUpper(c);
+    } else if (capitals == Capitals::First) {
+      suggestion[0] = toUpper(suggestion[0]);
+    }
+    // A word found twice (by its edits and its sound), or two list words that differ
+    // only in the capitals now given to them, are offered once.
+    if (std::find(out.begin(), out.end(), suggestion) == out.end()) {
+      out.push_back(std::move(suggestion));
+    }
+  }
+  return out;
+}

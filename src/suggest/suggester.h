@@ -1,0 +1,113 @@
+// Suggestions for an unknown word: the words of the list (and those added during the run)
+// it was most likely meant to be, best first, written with the capitals it was typed with.
+//
+// Candidates are every word within PrefixTrie::MaxEdits (2) edits of the typed word
+// (insert, delete or replace a letter, or swap two neighbours; letters compared without
+// regard to case) and the words that sound the same by phoneticKey(). They are ranked by
+// SpellingCost (the usual typing and spelling slips cost less), plus a price when they do
+// not sound the same, then by their plain edit count, then in byte order, so the same
+// input always gives the same list.
+//
+// Costs. Nothing is built until the first suggest(): a run that asks for none pays
+// nothing. The first one copies the words and builds a trie over them and a table of their
+// phonetic keys, in O(total bytes + n log n) time and about 30 bytes a word beside their
+// own bytes (3.8 MB for Debian's american-english, 104,000 words). Each suggest() after
+// that keeps no memory, and its time is bounded whatever the word: a word longer than
+// MaxTypedLength gets no suggestions; the trie walk works on at most every node once (about
+// 2,500 for an English word in an English list); at most MaxSoundAlikes words are looked
+// at for their sound, and MaxAddedWords added words one by one; each candidate costs
+// O(|word| x |candidate|).
+#ifndef SPELLCHECK_SUGGEST_SUGGESTER_H_
+#define SPELLCHECK_SUGGEST_SUGGESTER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "suggest/prefix_trie.h"
+#include "suggest/spelling_cost.h"
+#include "wordtree/word_tree.h"
+
+class Suggester {
+ public:
+  // Typed words longer than this get no suggestions.
+  static constexpr std::size_t MaxTypedLength = 100;
+  // The most words that sound like the typed word, beyond the edits, that are ranked: words
+  // whose phonetic key is at most one edit from the typed word's, and whose length is
+  // within SoundAlikeLength of its length; those whose key is the same come first.
+  static constexpr std::size_t MaxSoundAlikes = 200;
+  static constexpr std::size_t SoundAlikeLength = 4;
+
+  // Suggests from the words of `words`, read at the first suggest(). REQUIRES: `words`
+  // outlives the suggester.
+  explicit Suggester(const WordTree& words, const SpellingWeights& weights = SpellingWeights());
+  Suggester(const Suggester&) = delete;
+  Suggester& operator=(const Suggester&) = delete;
+
+  // Up to `limit` words the typed `word` may have been meant to be, best first, each
+  // written as the word was: all in capitals when it was (`HELO` gives `HELLO`), with a
+  // capital first letter when it had one (`Helo` gives `Hello`), else as in the list. The
+  // empty word is never suggested. Throws std::bad_alloc when memory runs out (the
+  // suggester stays usable).
+  std::vector<std::string> suggest(std::string_view word, std::size_t limit = 10);
+
+  // Makes `word` a candidate from now on: a word added to the list or accepted during the
+  // run. Costs nothing before the build (which reads the tree, where the caller has put
+  // the word too), and after it O(MaxAddedWords x its length), and every MaxAddedWords
+  // words a new index, O(n log n). Throws std::bad_alloc, leaving the word out.
+  void add(std::string_view word);
+
+  // Whether the index is built, and the bytes it takes; for the benchmark.
+  bool built() const { return built_; }
+  std::size_t memoryBytes() const;
+
+ private:
+  // A word to rank; its bytes are in the scratch of one suggest().
+  struct Candidate {
+    int score;
+    int edits;  // Its plain edit count, or MaxEdits + 1 for a word found by its sound.
+    std::uint32_t at;
+    std::uint32_t length;
+  };
+  // Words added since the trie was made are looked through one by one; past this many,
+  // the trie is made anew with them.
+  static constexpr std::size_t MaxAddedWords = 256;
+
+  void build();
+  // Forgets every word: as before the build.
+  void clear();
+  // Makes the trie and the table of sounds over every stored word. Throws std::bad_alloc,
+  // changing nothing.
+  void index();
+  std::string_view wordAt(std::uint32_t index) const;
+  std::string_view keyAt(std::uint32_t index) const;
+  // The index of `key` among the keys, or none.
+  std::optional<std::uint32_t> findKey(std::string_view key) const;
+
+  // Invariants: before `built_`, every container is empty. Once built, the store
+  // (`bytes_`, `starts_`) holds each word once: the tree's at the build, never the empty
+  // word, in byte order, and then the words added since, in the order they came. The
+  // trie and the sounds hold the first `indexed_` of them, and the rest are fewer than
+  // MaxAddedWords. The sounds: the distinct phonetic keys of those words in byte order
+  // (key k is keyBytes_[keyStarts_[k], keyStarts_[k + 1])), a trie of them, and for key k
+  // the indexes of its words, soundWords_[keyWords_[k], keyWords_[k + 1]), in increasing
+  // order; keyStarts_ and keyWords_ have one entry more than there are keys.
+  const WordTree& words_;
+  SpellingCost cost_;
+  bool built_ = false;
+  std::vector<char> bytes_;
+  // Word i is bytes_[starts_[i], starts_[i + 1]), the last one up to the end of bytes_.
+  std::vector<std::uint32_t> starts_;
+  std::size_t indexed_ = 0;
+  PrefixTrie trie_;
+  std::vector<char> keyBytes_;
+  std::vector<std::uint32_t> keyStarts_;
+  PrefixTrie keyTrie_;
+  std::vector<std::uint32_t> keyWords_;
+  std::vector<std::uint32_t> soundWords_;
+};
+
+#endif  // SPELLCHECK_SUGGEST_SUGGESTER_H_
