@@ -42,6 +42,18 @@ Row least(Row a, Row b) {
   return (b & pick) | (a & ~pick);
 }
 
+// Cell by cell, a - b, or 0 where b is larger. REQUIRES: every cell below 0x80.
+Row lessOrNothing(Row a, Row b) {
+  const Row difference = (a | High) - b;
+  const Row notBelow = (difference & High) >> 7;
+  return difference & Low7 & (notBelow * 0xFF);
+}
+
+// Whether some cell of `row` is below `value`. REQUIRES: value <= 0x80.
+bool someBelow(Row row, unsigned value) {
+  return ((row - cells(value)) & ~row & High) != 0;
+}
+
 // 1 in each cell where `a` and `b` hold the same byte, else 0.
 Row sameCells(Row a, Row b) {
   const Row x = a ^ b;
@@ -129,10 +141,9 @@ void PrefixTrie::forEachWithin(
   // For the row of each depth d: the typed byte that each cell's beginning ends with
   // (`ending`) and the one before it (`before`), to compare with the node's byte for a
   // replace and a swap; which cells lie within `typed` (`inside`); which may end a swap
-  // (`swappable`); and how many bytes of `typed` follow each cell (`rest`).
+  // (`swappable`); and how many bytes of `typed` follow each cell (`rest`, up to 0x7F).
   struct Depth {
-    Row ending = 0, before = 0, inside = 0, swappable = 0;
-    std::array<int, Band> rest{};
+    Row ending = 0, before = 0, inside = 0, swappable = 0, rest = 0;
   };
   std::vector<Depth> depths(maxDepth + 1);
   for (int d = 0; d <= maxDepth; ++d) {
@@ -144,8 +155,10 @@ void PrefixTrie::forEachWithin(
         depths[d].before |= Row{q(j - 2)} << shift;
         depths[d].swappable |= Row{0xFF} << shift;
       }
-      if (j >= 0 && j <= n) depths[d].inside |= Row{0xFF} << shift;
-      depths[d].rest[o] = n - j;
+      if (j >= 0 && j <= n) {
+        depths[d].inside |= Row{0xFF} << shift;
+        depths[d].rest |= Row(std::min(n - j, 0x7F)) << shift;
+      }
     }
   }
   std::vector<Row> rows(maxDepth + 1);  // rows[d]: the row of the beginning d bytes long.
@@ -218,26 +231,21 @@ void PrefixTrie::forEachWithin(
     row = least(row, FarRow);
     rows[d] = row;
 
-    // The least distance any word below can reach: a cell's distance, plus the bytes by
-    // which the rest of `typed` is longer or shorter than every rest of those words.
-    const int shortest = shortest_[node], longest = longest_[node];
-    int nearest = Far;
-    int lowest = Far;  // The least cell.
-    for (int o = 0; o < Band; ++o) {
-      const int value = static_cast<int>(cell(row, o));
-      const int rest = at.rest[o];
-      nearest = std::min(nearest, value + std::max({0, shortest - rest, rest - longest}));
-      lowest = std::min(lowest, value);
-    }
-    if (nearest > limit) continue;  // No word below is near enough.
+    // Whether some word below can be near enough: a cell's distance plus the bytes by which
+    // the rest of `typed` is longer or shorter than every rest of those words (lengths past
+    // 0x7F taken as 0x7F, which can only make that smaller), at most `limit` for some cell.
+    const Row shortest = cells(std::min<unsigned>(shortest_[node], 0x7F));
+    const Row longest = cells(std::min<unsigned>(longest_[node], 0x7F));
+    const Row gap = lessOrNothing(shortest, at.rest) | lessOrNothing(at.rest, longest);
+    if (!someBelow(row + gap, static_cast<unsigned>(limit) + 1)) continue;
 
     const int last = n - d + MaxEdits;  // The cell for the whole of `typed`.
-    if (shortest == 0 && last >= 0 && last < Band && static_cast<int>(cell(row, last)) <= limit) {
+    if (shortest_[node] == 0 && last >= 0 && last < Band && static_cast<int>(cell(row, last)) <= limit) {
       found(std::string_view(path.data(), d), static_cast<int>(cell(row, last)));
     }
     if (d == maxDepth || firstChild_[node] == firstChild_[node + 1]) continue;
 
-    narrowed[d + 1] = lowest >= limit;
+    narrowed[d + 1] = !someBelow(row, static_cast<unsigned>(limit));
     if (narrowed[d + 1]) {
       // A child's cell can stay within `limit` only by a byte that matches where this row
       // has `limit`, or by swapping with this node's byte where the row above has less.
