@@ -34,6 +34,8 @@ const OptionRow Rows[] = {
      [](CommandLine& into, const std::string&) { into.options.positions = true; }},
     {'a', nullptr, nullptr, "pipe mode for editors, as ispell -a (see the manual)",
      [](CommandLine& into, const std::string&) { into.options.pipe = true; }},
+    {'s', "suggest", nullptr, "end each report line with up to five suggestions",
+     [](CommandLine& into, const std::string&) { into.options.suggest = true; }},
     {'h', "help", nullptr, "print this text and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Help; }},
     {'V', "version", nullptr, "print the version and exit",

@@ -17,6 +17,7 @@ struct Options {
   bool list = false;                    // -l: each unknown word on a line, nothing else.
   bool positions = false;               // -n: FILE:LINE:COLUMN: before each report line.
   bool pipe = false;                    // -a: pipe mode, ispell's protocol on standard input.
+  bool suggest = false;                 // -s: up to five suggestions after each report line.
   std::vector<std::string> files;       // The documents, in order; "-" is standard input.
 };
 

@@ -12,6 +12,7 @@
 #include "pipe_mode.h"
 #include "platform.h"
 #include "review_dialogue.h"
+#include "suggest/suggester.h"
 #include "text_document.h"
 
 namespace {
@@ -44,6 +45,18 @@ bool loadWordList(const std::string& path, bool missingIsEmpty, RunState& state,
   if (result == LoadResult::Loaded) return true;
   complain(console, path, reason);
   return false;
+}
+
+// The most suggestions a report line gives.
+constexpr std::size_t ReportSuggestions = 5;
+
+// Appends " Suggestions: S1, S2, ..." to `out`, or nothing when there are none.
+void appendSuggestions(std::string& out, const std::vector<std::string>& suggestions) {
+  const char* separator = " Suggestions: ";
+  for (const std::string& suggestion : suggestions) {
+    out.append(separator).append(suggestion);
+    separator = ", ";
+  }
 }
 
 // Appends "FILE:LINE:COLUMN: " to `out`.
@@ -81,6 +94,7 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
 
   bool trouble = false;
   std::string reportLine;
+  Suggester suggester(state.dictionary);  // Built at the first suggestion, if any.
   for (const std::string& name : documents) {
     const bool isStandardInput = name == "-";
     std::string reason;
@@ -99,7 +113,11 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
         reportLine.append(found->word).append("\n");
       } else {
         if (options.positions) appendPosition(reportLine, name, *found);
-        reportLine.append(found->word).append("  is misspelled.\n");
+        reportLine.append(found->word).append("  is misspelled.");
+        if (options.suggest) {
+          appendSuggestions(reportLine, suggester.suggest(found->word, ReportSuggestions));
+        }
+        reportLine.append("\n");
         ++state.misspelledCount;
         if (review) state.misspelled.insert(found->word);
       }

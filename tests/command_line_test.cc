@@ -38,6 +38,7 @@ struct Wanted {
   bool check = false;
   bool list = false;
   bool positions = false;
+  bool suggest = false;
   std::vector<std::string> files;
 };
 
@@ -57,6 +58,9 @@ TEST(CommandLineTest, EveryFormOfEveryOption) {
       {{"--list"}, with([](Wanted& w) { w.list = true; })},
       {{"-n"}, with([](Wanted& w) { w.positions = true; })},
       {{"--positions"}, with([](Wanted& w) { w.positions = true; })},
+      {{"-s"}, with([](Wanted& w) { w.suggest = true; })},
+      {{"--suggest"}, with([](Wanted& w) { w.suggest = true; })},
+      {{"-csn"}, with([](Wanted& w) { w.check = w.suggest = w.positions = true; })},
       {{"-cn"}, with([](Wanted& w) { w.check = w.positions = true; })},
       {{"-nlc"}, with([](Wanted& w) { w.check = w.list = w.positions = true; })},
       {{"-c", "-c"}, with([](Wanted& w) { w.check = true; })},
@@ -109,6 +113,7 @@ TEST(CommandLineTest, EveryFormOfEveryOption) {
     EXPECT_EQ(line.options.check, c.want.check);
     EXPECT_EQ(line.options.list, c.want.list);
     EXPECT_EQ(line.options.positions, c.want.positions);
+    EXPECT_EQ(line.options.suggest, c.want.suggest);
     EXPECT_EQ(line.options.files, c.want.files);
   }
 }
@@ -229,12 +234,26 @@ TEST(CommandLineTest, VersionIsOneLineOfThreeNumbers) {
 
 TEST(CommandLineTest, UsageNamesTheFilesTheOptionsAndTheManual) {
   const std::string usage = usageText();
-  for (const char* needed :
-       {"Dict.txt", "Input.doc", "--help", "--version", "Exit status", "man spellcheck",
-        "spellcheck [OPTION]... [FILE]...", "-d, --dictionary=FILE", "-p, --personal=FILE",
-        "-c, --check", "-l, --list", "-n, --positions", "-a  ", "-h, --help", "-V, --version",
-        "-v  ", "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME", "Exit status of the bare run",
-        "Exit status of a run with options"}) {
+  for (const char* needed : {"Dict.txt",
+                             "Input.doc",
+                             "--help",
+                             "--version",
+                             "Exit status",
+                             "man spellcheck",
+                             "spellcheck [OPTION]... [FILE]...",
+                             "-d, --dictionary=FILE",
+                             "-p, --personal=FILE",
+                             "-c, --check",
+                             "-l, --list",
+                             "-n, --positions",
+                             "-s, --suggest",
+                             "-a  ",
+                             "-h, --help",
+                             "-V, --version",
+                             "-v  ",
+                             "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME",
+                             "Exit status of the bare run",
+                             "Exit status of a run with options"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
   }
   EXPECT_EQ(usage.back(), '\n');

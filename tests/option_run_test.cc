@@ -159,6 +159,47 @@ TEST(OptionRunTest, Positions) {
   });
 }
 
+// -s ends a report line with up to five suggestions, best first, written with the capitals
+// of the word; a line with none is as without -s, and -l lines stay bare words.
+TEST(OptionRunTest, Suggestions) {
+  // Seven words one letter from "cat", all at the same cost: the first five in byte order.
+  const std::string near = "bcat\r\ndcat\r\nfcat\r\ngcat\r\njcat\r\nlcat\r\nmcat";
+  runCases({
+      {"some, none and five",
+       {{"Dict.txt", Dict + "\r\nhello"}, {"Input.doc", "Helo the szat, xqzjv.\n"}},
+       {"-cs"},
+       "",
+       "Helo  is misspelled. Suggestions: Hello\n"
+       "szat  is misspelled. Suggestions: sat, cat\n" +
+           misspelled("xqzjv") + count(3),
+       "",
+       1},
+      {"at most five",
+       {{"Dict.txt", near}, {"Input.doc", "cat CAT"}},
+       {"--suggest", "--check"},
+       "",
+       "cat  is misspelled. Suggestions: bcat, dcat, fcat, gcat, jcat\n"
+       "CAT  is misspelled. Suggestions: BCAT, DCAT, FCAT, GCAT, JCAT\n" +
+           count(2),
+       "",
+       1},
+      {"after the position",
+       {{"Dict.txt", Dict}, {"a.txt", "\n  szat"}},
+       {"-snc", "a.txt"},
+       "",
+       "a.txt:2:3: szat  is misspelled. Suggestions: sat, cat\n" + count(1),
+       "",
+       1},
+      {"not in list mode",
+       {{"Dict.txt", Dict}},
+       {"-ls"},
+       "szat\n",
+       "szat\n",
+       "",
+       0},
+  });
+}
+
 TEST(OptionRunTest, ListMode) {
   const Files files = {
       {"Dict.txt", Dict}, {"a.txt", "The Helo, cat\n"}, {"b.txt", "wrold sat helo"}};
