@@ -127,19 +127,19 @@ def parse_pipe(out, count):
             current = []
         elif line.startswith("&"):
             current = line.split(": ", 1)[1].split(", ")
-    return answers[:count]
+    return (answers + [[]] * count)[:count]
 
 
 def parse_engine(out, count):
     answers = []
     for line in out.split("\n")[:count]:
         answers.append(line.split(": ", 1)[1].split(", ") if ": " in line else [])
-    return answers
+    return (answers + [[]] * count)[:count]
 
 
 def run(command, words, parse):
-    """Runs `command` on the words; returns (answers, seconds, peak KiB)."""
-    text = "".join(words_line + "\n" for words_line in words)
+    """Runs `command` on the lines; returns (answers, seconds, peak KiB)."""
+    text = "".join(line + "\n" for line in words)
     with tempfile.NamedTemporaryFile("w", delete=False) as f:
         f.write(text)
         name = f.name
@@ -179,11 +179,7 @@ def main():
     tuned = [p for i, p in enumerate(pairs) if i % 3 != 0]
     held_out = [p for i, p in enumerate(pairs) if i % 3 == 0]
     made = slips(words)
-    sets = [("Wikipedia, all", pairs), ("Wikipedia, tuned on", tuned),
-            ("Wikipedia, held out", held_out)]
-    sets += [("slips: " + kind, made[kind]) for kind in made]
     all_slips = [p for kind in made for p in made[kind]]
-    sets.append(("slips, all kinds", all_slips))
 
     programs = [("spellcheck engine", [suggest_words, word_list, "5"], parse_engine)]
     probe = subprocess.run([spellcheck, "-a", "-d", word_list], input="", capture_output=True,
@@ -197,21 +193,32 @@ def main():
 
     print(f"{len(pairs)} Wikipedia pairs ({len(tuned)} tuned on, {len(held_out)} held out), "
           f"{len(all_slips)} slips made from {os.path.basename(word_list)}; up to five "
-          "suggestions a word")
+          "suggestions a word. Time and memory: the whole run over the word set named first.")
     print()
-    header = f"{'words':28} {'program':18} {'top 1':>7} {'top 5':>7} {'ms/word':>8} {'peak MiB':>9}"
+    # Each program runs once over the Wikipedia words and once over the slips; the rows
+    # below them score parts of those runs.
+    runs = [(pairs, [("Wikipedia, all", pairs), ("  tuned on", tuned), ("  held out", held_out)]),
+            (all_slips, [("slips, all kinds", all_slips)] +
+             [("  " + kind, made[kind]) for kind in made])]
+    header = f"{'words':22} {'program':18} {'top 1':>7} {'top 5':>7} {'ms/word':>8} {'peak MiB':>9}"
     print(header)
     print("-" * len(header))
-    for title, chosen in sets:
-        lines = ["^" + slip for slip, _ in chosen]  # "^": the rest of the line is text.
+    for chosen, parts in runs:
+        results = {}
         for name, command, parse in programs:
-            engine_lines = [slip for slip, _ in chosen]
-            answers, seconds, peak = run(command, engine_lines if parse is parse_engine else lines,
-                                         parse)
-            top1, top5 = score(answers, chosen)
-            print(f"{title:28} {name:18} {100 * top1:6.1f}% {100 * top5:6.1f}% "
-                  f"{1000 * seconds / len(chosen):8.3f} {peak / 1024:9.1f}", flush=True)
-        print()
+            lines = [slip if parse is parse_engine else "^" + slip for slip, _ in chosen]
+            answers, seconds, peak = run(command, lines, parse)
+            results[name] = (dict(zip(chosen, answers)), seconds, peak)
+        for title, part in parts:
+            for name, _, _ in programs:
+                answers, seconds, peak = results[name]
+                top1, top5 = score([answers[p] for p in part], part)
+                figures = ""
+                if part is chosen:
+                    figures = f"{1000 * seconds / len(chosen):8.3f} {peak / 1024:9.1f}"
+                print(f"{title:22} {name:18} {100 * top1:6.1f}% {100 * top5:6.1f}% {figures}",
+                      flush=True)
+            print()
 
 
 if __name__ == "__main__":

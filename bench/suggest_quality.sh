@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash .ci/install-packages g++ cmake ninja-build python3 time wamerican aspell aspell-en \
-  hunspell hunspell-en-us npm
+  hunspell hunspell-en-us
+command -v npm >/dev/null || bash .ci/install-packages npm
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DSPELLCHECK_BENCHMARKS=ON >/dev/null

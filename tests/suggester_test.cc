@@ -232,10 +232,13 @@ TEST(SuggesterTest, HostileWordsGetBoundedAnswers) {
   EXPECT_LE(suggester.suggest(junk).size(), 10u);
   EXPECT_EQ(suggester.suggest("cafe").front(), "caf\xc3\xa9");
   EXPECT_EQ(suggester.suggest(std::string(78, 'a')).front(), std::string(79, 'a'));
-  // Only vowels: it sounds like the long word, though far in edits.
-  EXPECT_EQ(suggester.suggest(std::string(Suggester::MaxTypedLength, 'a')),
-            (Words{std::string(79, 'a')}));
-  EXPECT_TRUE(suggester.suggest(std::string(Suggester::MaxTypedLength + 1, 'a')).empty());
+  // Up to MaxTypedLength bytes a word is looked at, past it not.
+  const std::string longest(Suggester::MaxTypedLength, 'b');
+  tree.insert(longest);
+  tree.insert(longest + "b");
+  Suggester late(tree);
+  EXPECT_EQ(late.suggest(longest.substr(1) + "c"), (Words{longest, longest + "b"}));
+  EXPECT_TRUE(late.suggest(longest + "c").empty());
   EXPECT_TRUE(suggester.suggest(std::string(1000000, '\xff')).empty());
   for (const char* word : {"'", "''''", "\x80", "\xff\xfe", "-", "\xc3\xa9"}) {
     for (const std::string& suggestion : suggester.suggest(word)) {

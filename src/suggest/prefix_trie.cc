@@ -168,6 +168,7 @@ void PrefixTrie::forEachWithin(
     rows[0] |= Row(j < 0 || j > n ? Far : j) << (8 * o);
   }
   if (shortest_[0] == 0 && n <= limit) found(std::string_view(), n);
+  if (maxDepth == 0) return;  // Only the empty word was near enough.
 
   // At each depth, the nodes of that depth still to look at: the rest of the continuations
   // of the beginning one shorter.

@@ -16,21 +16,21 @@
 // others to try them.
 struct SpellingWeights {
   int replace = 100;        // One letter for another, nothing more alike.
-  int vowelForVowel = 60;   // a, e, i, o, u and y for one another.
-  int soundAlike = 60;      // Letters that often spell the same sound: c k q s z, g j, ...
-  int neighbourKey = 75;    // Keys next to each other on a QWERTY keyboard.
+  int vowelForVowel = 90;   // a, e, i, o, u and y for one another.
+  int soundAlike = 90;      // Letters that often spell the same sound: c k q s z, g j, ...
+  int neighbourKey = 85;    // Keys next to each other on a QWERTY keyboard.
   int caseOrAccent = 5;     // The same letter in the other case, or with another accent.
-  int missing = 100;        // A letter of the word not typed.
-  int extra = 100;          // A letter typed that the word lacks.
-  int missingVowel = 80;    // A vowel of the word not typed.
+  int missing = 60;         // A letter of the word not typed.
+  int extra = 80;           // A letter typed that the word lacks.
+  int missingVowel = 50;    // A vowel of the word not typed.
   int extraVowel = 80;      // A vowel typed that the word lacks.
-  int doubled = 40;         // A doubled letter typed once, or a single one typed twice.
+  int doubled = 30;         // A doubled letter typed once, or a single one typed twice.
   int silentLetter = 60;    // An `h` after c g p s t w r, and the like, left out or added.
   int apostrophe = 60;      // An apostrophe left out or added.
-  int swap = 60;            // Two neighbouring letters swapped.
-  int spelling = 50;        // One common spelling of a sound for another: f/ph, k/ck, ...
-  int firstLetter = 40;     // Added when the first letters differ.
-  int otherSound = 40;      // Added when the words' phonetic keys differ.
+  int swap = 30;            // Two neighbouring letters swapped.
+  int spelling = 80;        // One common spelling of a sound for another: f/ph, k/ck, ...
+  int firstLetter = 20;     // Added when the first letters differ.
+  int otherSound = 20;      // Added when the words' phonetic keys differ.
   int perLengthChange = 0;  // Added for each byte of difference in length.
 };
 
@@ -84,7 +84,7 @@ class SpellingCost {
   mutable std::vector<Letter> word_;
   mutable std::vector<int> missing_;  // The cost of each letter of the word not typed.
   mutable std::vector<int> extra_;    // The cost of each typed letter the word lacks.
-  mutable std::string lastTyped_;  // The typed word `typedEnds_` is for.
+  mutable std::string lastTyped_;     // The typed word `typedEnds_` is for.
   mutable std::vector<std::uint64_t> typedEnds_;
   mutable std::vector<std::uint64_t> wordEnds_;
 };
