@@ -43,7 +43,6 @@ bool TextDocument::fetch() {
       atEnd_ = true;
       readFailed_ = got < 0;
       if (readFailed_) failure_ = std::strerror(errno);
-      markPending_ = false;  // Fewer than three bytes: no mark.
       buffer_[end_] = ' ';
       return !readFailed_ && end_ > before;
     }
