@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console_texts.h"
 #include "held_lock.h"
@@ -89,13 +90,19 @@ TEST_F(LockWaitTest, ListReplacedOrDeletedDuringTheWaitGetsTheWord) {
   }
 }
 
+// Wine turns SIGINT into Ctrl-C for a Windows program, which ends it (with a status of
+// wine's choosing).
 TEST_F(LockWaitTest, SignalDuringTheWaitEndsTheProgramWithNothingWritten) {
-  if (programIsWindows()) GTEST_SKIP() << "POSIX signals";
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  const std::vector<int> signals = programIsWindows()
+                                       ? std::vector<int>{SIGINT}
+                                       : std::vector<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     const ProgramRun run = runWhileLocked([signal](HeldLock&, int pid) { kill(pid, signal); });
     EXPECT_EQ(run.out, ReviewUntilTheWait);
-    EXPECT_EQ(run.signal, signal);
+    if (!programIsWindows()) {
+      EXPECT_EQ(run.signal, signal);
+    }
     EXPECT_EQ(dir_.read("Dict.txt"), "the");
   }
 }
