@@ -443,6 +443,12 @@ bool writeOutput(int handle, std::string_view bytes, std::string& reason) {
   while (!bytes.empty()) {
     const ssize_t wrote =
         retryInterrupted([&] { return ::write(handle, bytes.data(), bytes.size()); });
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An output another program made non-blocking (a shared pipe or terminal): full
+      // for now, so wait until it takes bytes again.
+      struct pollfd room = {handle, POLLOUT, 0};
+      if (retryInterrupted([&] { return ::poll(&room, 1, -1); }) >= 0) continue;
+    }
     if (wrote <= 0) {
       reason = std::strerror(wrote < 0 ? errno : EIO);
       return false;

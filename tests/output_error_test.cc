@@ -70,6 +70,27 @@ TEST_F(OutputErrorTest, FailingOutputEndsTheRunAtOnce) {
   }
 }
 
+// An output that another program made non-blocking is full now and then, which is no
+// error: the program waits until it takes bytes again, and the report is whole.
+TEST_F(OutputErrorTest, OutputThatWouldBlockIsWaitedFor) {
+  if (programIsWindows()) GTEST_SKIP() << "a POSIX pipe's mode";
+  std::string document, report;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string word = "szat" + std::to_string(i);
+    document += word + " ";
+    report += misspelled(word);
+  }
+  dir_.write("Input.doc", document);
+  ProgramInput input;
+  input.parts = {"n\n"};
+  input.nonBlockingOutput = true;
+  const ProgramRun run = runSpellcheck(dir_.path(), input);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(run.out == report + misspelled("") + count(100001) + Question + Farewell)
+      << run.out.size() << " bytes";
+}
+
 // The run that ends early, without a document, reports its failing output too.
 TEST_F(OutputErrorTest, FailingOutputIsReportedWhenTheDocumentIsMissing) {
   std::filesystem::remove(dir_.file("Input.doc"));

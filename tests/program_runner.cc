@@ -57,6 +57,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   const bool noOutput = input.output == "<closed>";
   if (input.output.empty() || input.output == "<gone>") {
     makePipe(out);
+    if (input.nonBlockingOutput) fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
     if (!input.output.empty()) {
       close(out[0]);  // Writes now fail: EPIPE, or SIGPIPE.
       out[0] = -1;

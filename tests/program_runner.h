@@ -43,6 +43,8 @@ struct ProgramInput {
   // file, truncated. "<closed>": the program starts with no standard output at all.
   // "<gone>": a pipe whose reader has gone before the program starts.
   std::string output;
+  // Whether the output pipe is non-blocking, as another program sharing it may make it.
+  bool nonBlockingOutput = false;
   // When not empty, the pipe's reader goes away (its end is closed) as soon as the
   // output has shown this text.
   std::string leaveOutputAfter;
