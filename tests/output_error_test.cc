@@ -1,7 +1,7 @@
 // Runs the program with a standard output that fails: a full device, a full disk, no
 // handle at all, a pipe whose reader has gone. The run stops at once, says so in one
-// line on standard error, ends with status 1 (2 for --help and --version), and adds no
-// word after the failure.
+// line on standard error, ends with status 1 (2 in a run with options and for --help and
+// --version), and adds no word after the failure.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -56,9 +56,9 @@ TEST_F(OutputErrorTest, FailingOutputEndsTheRunAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{}, {"--help"}, {"--version"}}) {
-      SCOPED_TRACE(arguments.empty() ? "the run" : arguments[0]);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {}, {"--help"}, {"--version"}, {"Input.doc"}, {"-l", "Input.doc"}}) {
+      SCOPED_TRACE(arguments.empty() ? "the bare run" : arguments[0]);
       ProgramInput input;
       input.parts = {Replies};
       input.output = c.output;
