@@ -194,6 +194,31 @@ TEST_F(FaultTest, FailedWriteToTheScreenEndsTheRunThere) {
   }
 }
 
+// Once the lock is had, the name must still name the file locked. A name that once
+// seems gone is opened again and gets the word once; one that never names the file
+// locked gets no word after a few tries, and the run goes on.
+TEST_F(FaultTest, ListThatIsNotTheFileLockedIsOpenedAgainAFewTimes) {
+  if (programIsWindows()) GTEST_SKIP() << "the faults are made on POSIX calls";
+  const struct {
+    const char* fault;
+    std::vector<std::string> added;
+  } cases[] = {
+      {"stat:1:error", {"szat", "dgo"}},
+      {"stat:1:full", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    dir_.write("Dict.txt", List);
+    dir_.write("Input.doc", Document);
+    bool fired = false;
+    const ProgramRun run = runWithFault(c.fault, Replies, fired);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(dir_.read("Dict.txt"), listAfter(c.added));
+    EXPECT_EQ(run.out.find(NotAdded) == std::string::npos, c.added.size() == 2) << run.out;
+  }
+}
+
 // A list created through a symbolic link is a new name in the folder that holds the file
 // itself, so that folder is the one synced.
 TEST_F(FaultTest, ListCreatedThroughALinkSyncsTheFolderOfTheFile) {

@@ -4,15 +4,17 @@
 // so the console works as usual.
 //
 //   SPELLCHECK_FAULT=<call>:<n>:<kind>   the n-th <call> (read, write, fsync, ftruncate or
-//                                        flock) on a regular file, or the n-th write to
+//                                        flock) on a regular file, the n-th write to
 //                                        standard output (<call> "stdout"), whatever it
-//                                        is; <kind> is "error" (the call fails: EIO for
-//                                        reads, syncs and standard output, ENOSPC for
-//                                        writes, ENOLCK for locks, nothing done), "short"
+//                                        is, or the n-th stat of a path; <kind> is "error"
+//                                        (the call fails: EIO for reads, syncs and
+//                                        standard output, ENOSPC for writes, ENOLCK for
+//                                        locks, ENOENT for stat, nothing done), "short"
 //                                        (a read or write moves half the bytes) or "full"
 //                                        (a write moves half the bytes, and every later
 //                                        one of that kind fails with ENOSPC, as on a disk
-//                                        that has just filled up)
+//                                        that has just filled up; every stat from the
+//                                        n-th on fails, as for a path that is always gone)
 //   SPELLCHECK_FAULT_LOG=<path>          a line is appended here when the fault happens
 //   SPELLCHECK_SYNC_LOG=<path>           the path of each folder synced is appended here,
 //                                        a line each
@@ -72,6 +74,7 @@ bool isRegularFile(int fd) {
 
 // Whether a call of `call` on `fd` is one the fault counts.
 bool counted(const char* call, int fd) {
+  if (std::strcmp(call, "stat") == 0) return true;
   return std::strcmp(call, "stdout") == 0 ? fd == STDOUT_FILENO : isRegularFile(fd);
 }
 
@@ -160,6 +163,17 @@ int ftruncate(int fd, off_t length) {
     return -1;
   }
   return real(fd, length);
+}
+
+int stat(const char* path, struct stat* info) noexcept {
+  static auto real = next<int (*)(const char*, struct stat*)>("stat");
+  const bool gone = std::strcmp(fault().call, "stat") == 0 && fault().full;
+  if (gone || strikes("stat", -1)) {
+    fault().full = fault().fills;
+    errno = ENOENT;
+    return -1;
+  }
+  return real(path, info);
 }
 
 int flock(int fd, int operation) {
