@@ -27,6 +27,16 @@ std::vector<char*> argumentVector(const std::vector<std::string>& command) {
   return argv;
 }
 
+void startAsFromAShell(void (*pipeSignal)(int)) {
+  for (int ending : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2}) {
+    signal(ending, SIG_DFL);
+  }
+  signal(SIGPIPE, pipeSignal);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 bool programIsWindows() {
   const std::vector<std::string> command = programCommand();
   const std::string& last = command.back();
@@ -96,7 +106,7 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
       dup2(out[1], 1);
     }
     dup2(err[1], 2);
-    signal(SIGPIPE, input.pipeSignalIgnored ? SIG_IGN : SIG_DFL);
+    startAsFromAShell(input.pipeSignalIgnored ? SIG_IGN : SIG_DFL);
     if (chdir(folder.c_str()) != 0) _exit(126);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -53,8 +53,7 @@ class TerminalTest : public ::testing::Test {
     ASSERT_GE(child_, 0);
     if (child_ > 0) fcntl(master_, F_SETFD, FD_CLOEXEC);  // Not for later programs.
     if (child_ == 0) {
-      // As a shell starts a program: no signal ignored that the test runner ignores.
-      signal(SIGPIPE, SIG_DFL);
+      startAsFromAShell(SIG_DFL);
       if (chdir(dir_.path().c_str()) != 0) _exit(126);
       execvp(argv[0], argv.data());
       _exit(127);
