@@ -50,9 +50,7 @@ Row lessOrNothing(Row a, Row b) {
 }
 
 // Whether some cell of `row` is below `value`. REQUIRES: value <= 0x80.
-bool someBelow(Row row, unsigned value) {
-  return ((row - cells(value)) & ~row & High) != 0;
-}
+bool someBelow(Row row, unsigned value) { return ((row - cells(value)) & ~row & High) != 0; }
 
 // 1 in each cell where `a` and `b` hold the same byte, else 0.
 Row sameCells(Row a, Row b) {
@@ -71,67 +69,63 @@ PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
   const auto clampLength = [](std::size_t length) {
     return static_cast<unsigned char>(std::min<std::size_t>(length, MaxLength));
   };
-  std::vector<Span> level{{0, static_cast<std::uint32_t>(words.size())}};
-  bytes_.push_back(0);
-  unsigned char shortest = MaxLength, longest = 0;
+  Node root;
   for (const std::string_view word : words) {
-    shortest = std::min(shortest, clampLength(word.size()));
-    longest = std::max(longest, clampLength(word.size()));
+    root.shortest = std::min(root.shortest, clampLength(word.size()));
+    root.longest = std::max(root.longest, clampLength(word.size()));
   }
-  shortest_.push_back(shortest);
-  longest_.push_back(longest);
-
+  nodes_.push_back(root);
+  std::vector<Span> level{{0, static_cast<std::uint32_t>(words.size())}};
   std::vector<Span> next;
+  std::size_t levelStart = 0;  // The node of level[0].
   for (std::size_t depth = 0; !level.empty(); ++depth) {
     next.clear();
-    const std::size_t made = bytes_.size();  // Nodes up to this level's last.
-    for (const Span& span : level) {
-      firstChild_.push_back(static_cast<std::uint32_t>(made + next.size()));
+    const std::size_t made = nodes_.size();  // Nodes up to this level's last.
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      const Span span = level[k];
+      nodes_[levelStart + k].firstChild = static_cast<std::uint32_t>(made + next.size());
       std::uint32_t at = span.first;
       if (at < span.end && words[at].size() == depth) ++at;  // The word that ends here.
       while (at < span.end) {
-        const unsigned char byte = static_cast<unsigned char>(words[at][depth]);
+        Node child;
+        child.byte = static_cast<unsigned char>(words[at][depth]);
         const std::uint32_t first = at;
-        shortest = MaxLength;
-        longest = 0;
-        for (; at < span.end && static_cast<unsigned char>(words[at][depth]) == byte; ++at) {
-          shortest = std::min(shortest, clampLength(words[at].size() - depth - 1));
-          longest = std::max(longest, clampLength(words[at].size() - depth - 1));
+        for (; at < span.end && static_cast<unsigned char>(words[at][depth]) == child.byte; ++at) {
+          child.shortest = std::min(child.shortest, clampLength(words[at].size() - depth - 1));
+          child.longest = std::max(child.longest, clampLength(words[at].size() - depth - 1));
         }
         next.push_back({first, at});
-        bytes_.push_back(byte);
-        shortest_.push_back(shortest);
-        longest_.push_back(longest);
+        nodes_.push_back(child);
       }
     }
+    levelStart = made;
     level.swap(next);
   }
-  firstChild_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  Node end;  // Where the continuations of the last node end.
+  end.firstChild = static_cast<std::uint32_t>(nodes_.size());
+  nodes_.push_back(end);
 }
 
-std::size_t PrefixTrie::memoryBytes() const {
-  return firstChild_.capacity() * sizeof(std::uint32_t) + bytes_.capacity() + shortest_.capacity() +
-         longest_.capacity();
-}
+std::size_t PrefixTrie::memoryBytes() const { return nodes_.capacity() * sizeof(Node); }
 
 bool PrefixTrie::contains(std::string_view word) const {
-  if (bytes_.empty()) return false;
+  if (nodes_.empty()) return false;
   std::uint32_t node = 0;
   for (const char letter : word) {
     const auto byte = static_cast<unsigned char>(letter);
-    std::uint32_t child = firstChild_[node];
-    const std::uint32_t end = firstChild_[node + 1];
-    while (child < end && bytes_[child] < byte) ++child;
-    if (child == end || bytes_[child] != byte) return false;
+    std::uint32_t child = nodes_[node].firstChild;
+    const std::uint32_t end = nodes_[node + 1].firstChild;
+    while (child < end && nodes_[child].byte < byte) ++child;
+    if (child == end || nodes_[child].byte != byte) return false;
     node = child;
   }
-  return shortest_[node] == 0;
+  return nodes_[node].shortest == 0;
 }
 
 void PrefixTrie::forEachWithin(
     std::string_view typed, int limit,
     const std::function<void(std::string_view word, int edits)>& found) const {
-  if (bytes_.empty()) return;
+  if (nodes_.empty()) return;
   const int n = static_cast<int>(typed.size());
   const auto q = [&typed](int j) { return fold(static_cast<unsigned char>(typed[j])); };
 
@@ -161,13 +155,14 @@ void PrefixTrie::forEachWithin(
       }
     }
   }
-  std::vector<Row> rows(maxDepth + 1);  // rows[d]: the row of the beginning d bytes long.
-  std::string path(maxDepth, '\0');     // The bytes of the beginning being looked at.
+  std::vector<Row> rows(maxDepth + 1);          // rows[d]: the row of the beginning d bytes long.
+  std::string path(maxDepth, '\0');             // The bytes of the beginning being looked at.
+  std::vector<unsigned char> folded(maxDepth);  // The same, folded.
   for (int o = 0; o < Band; ++o) {
     const int j = o - MaxEdits;
     rows[0] |= Row(j < 0 || j > n ? Far : j) << (8 * o);
   }
-  if (shortest_[0] == 0 && n <= limit) found(std::string_view(), n);
+  if (nodes_[0].shortest == 0 && n <= limit) found(std::string_view(), n);
   if (maxDepth == 0) return;  // Only the empty word was near enough.
 
   // At each depth, the nodes of that depth still to look at: the rest of the continuations
@@ -184,13 +179,13 @@ void PrefixTrie::forEachWithin(
   std::vector<char> narrowed(maxDepth + 1, 0);
 
   int d = 1;
-  pending[1] = {firstChild_[0], firstChild_[1]};
+  pending[1] = {nodes_[0].firstChild, nodes_[1].firstChild};
   while (d > 0) {
     Pending& here = pending[d];
     if (narrowed[d]) {
       const std::array<std::uint64_t, 4>& bytes = allowed[d];
       for (; here.next != here.end; ++here.next) {
-        const int byte = fold(bytes_[here.next]);
+        const int byte = fold(nodes_[here.next].byte);
         if (((bytes[byte >> 6] >> (byte & 63)) & 1) != 0) break;
       }
     }
@@ -198,10 +193,13 @@ void PrefixTrie::forEachWithin(
       --d;
       continue;
     }
-    const std::uint32_t node = here.next++;
-    const unsigned c = fold(bytes_[node]);
-    path[d - 1] = static_cast<char>(bytes_[node]);
-    const unsigned previous = d >= 2 ? fold(static_cast<unsigned char>(path[d - 2])) : 0;
+    const Node& node = nodes_[here.next];
+    const Node& after = nodes_[here.next + 1];
+    ++here.next;
+    const unsigned c = fold(node.byte);
+    path[d - 1] = static_cast<char>(node.byte);
+    folded[d - 1] = static_cast<unsigned char>(c);
+    const unsigned previous = d >= 2 ? folded[d - 2] : 0;
     const Depth& at = depths[d];
     const Row up = rows[d - 1];
     const Row upTwo = rows[d >= 2 ? d - 2 : 0];
@@ -225,7 +223,8 @@ void PrefixTrie::forEachWithin(
     }
     row = least(row, FarRow);
     row = (row & at.inside) | (FarRow & ~at.inside);
-    for (int chain = 0; chain < MaxEdits; ++chain) {
+    // (A cell of Far - 1 or more gives the next one Far at best: no change.)
+    for (int chain = 0; chain < MaxEdits && someBelow(row, Far - 1); ++chain) {
       row = least(row, (((row << 8) | Far) & Used) + Ones);
       row = (row & at.inside) | (FarRow & ~at.inside);
     }
@@ -235,16 +234,17 @@ void PrefixTrie::forEachWithin(
     // Whether some word below can be near enough: a cell's distance plus the bytes by which
     // the rest of `typed` is longer or shorter than every rest of those words (lengths past
     // 0x7F taken as 0x7F, which can only make that smaller), at most `limit` for some cell.
-    const Row shortest = cells(std::min<unsigned>(shortest_[node], 0x7F));
-    const Row longest = cells(std::min<unsigned>(longest_[node], 0x7F));
+    const Row shortest = cells(std::min<unsigned>(node.shortest, 0x7F));
+    const Row longest = cells(std::min<unsigned>(node.longest, 0x7F));
     const Row gap = lessOrNothing(shortest, at.rest) | lessOrNothing(at.rest, longest);
     if (!someBelow(row + gap, static_cast<unsigned>(limit) + 1)) continue;
 
     const int last = n - d + MaxEdits;  // The cell for the whole of `typed`.
-    if (shortest_[node] == 0 && last >= 0 && last < Band && static_cast<int>(cell(row, last)) <= limit) {
+    if (node.shortest == 0 && last >= 0 && last < Band &&
+        static_cast<int>(cell(row, last)) <= limit) {
       found(std::string_view(path.data(), d), static_cast<int>(cell(row, last)));
     }
-    if (d == maxDepth || firstChild_[node] == firstChild_[node + 1]) continue;
+    if (d == maxDepth || node.firstChild == after.firstChild) continue;
 
     narrowed[d + 1] = !someBelow(row, static_cast<unsigned>(limit));
     if (narrowed[d + 1]) {
@@ -265,6 +265,6 @@ void PrefixTrie::forEachWithin(
       }
     }
     ++d;
-    pending[d] = {firstChild_[node], firstChild_[node + 1]};
+    pending[d] = {node.firstChild, after.firstChild};
   }
 }

@@ -41,25 +41,32 @@ class PrefixTrie {
 
   // Nodes in the trie, one per distinct beginning of the words (the empty one included),
   // and the bytes of memory they take.
-  std::size_t nodeCount() const { return bytes_.size(); }
+  std::size_t nodeCount() const { return nodes_.empty() ? 0 : nodes_.size() - 1; }
   std::size_t memoryBytes() const;
 
  private:
   // Lengths past this are kept as this: no walk follows a word so far.
   static constexpr int MaxLength = 255;
 
-  // Invariants: node 0 is the root, the empty beginning; nodes are numbered breadth first,
-  // by length of their beginning and then in byte order, so the continuations of node i
-  // are the nodes [firstChild_[i], firstChild_[i + 1]), in increasing byte order, and
-  // firstChild_ has one more entry than there are nodes. For node i, bytes_[i] is the byte
-  // it adds to its parent's beginning (0 for the root), and shortest_[i] and longest_[i]
-  // are the fewest and most bytes that the words beginning there have past it (up to
-  // MaxLength): shortest_[i] is 0 exactly when the beginning is itself a word. Every node
-  // is the beginning of some word, except the root of an empty trie.
-  std::vector<std::uint32_t> firstChild_;
-  std::vector<unsigned char> bytes_;
-  std::vector<unsigned char> shortest_;
-  std::vector<unsigned char> longest_;
+  struct Node {
+    // The first of the nodes that continue this beginning; they end where the next
+    // node's continuations start.
+    std::uint32_t firstChild = 0;
+    unsigned char byte = 0;  // The byte this node adds to its parent's beginning.
+    // The fewest and most bytes that the words beginning here have past it, up to
+    // MaxLength: shortest is 0 exactly when the beginning is itself a word.
+    unsigned char shortest = MaxLength;
+    unsigned char longest = 0;
+  };
+
+  // Invariants: empty, or node 0 is the root (the empty beginning, byte 0) and the last
+  // node is no node of the trie but holds the end of the one before's continuations.
+  // Nodes are numbered breadth first, by the length of their beginning and then in byte
+  // order, so the continuations of node i are the nodes [nodes_[i].firstChild,
+  // nodes_[i + 1].firstChild), in increasing byte order, each 8 bytes, side by side in
+  // memory. Every node is the beginning of some word, except the root of a trie of no
+  // words.
+  std::vector<Node> nodes_;
 };
 
 #endif  // SPELLCHECK_SUGGEST_PREFIX_TRIE_H_

@@ -1,10 +1,12 @@
 #include "suggest/suggester.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
 #include "suggest/edit_distance.h"
+#include "suggest/leading_bytes_sort.h"
 #include "suggest/phonetic_key.h"
 
 namespace {
@@ -30,6 +32,12 @@ Capitals capitalsOf(std::string_view word) {
   if (upper >= 2 && lower == 0) return Capitals::All;
   if (!word.empty() && isUpper(static_cast<unsigned char>(word[0]))) return Capitals::First;
   return Capitals::AsListed;
+}
+
+// Sorts `texts` in byte order.
+void sortInByteOrder(std::vector<std::string_view>& texts) {
+  if (std::is_sorted(texts.begin(), texts.end())) return;
+  sortByLeadingBytes(texts, leadingBytes, std::less<std::string_view>());
 }
 
 }  // namespace
@@ -79,23 +87,46 @@ void Suggester::index() {
   std::vector<std::string_view> words;
   words.reserve(starts_.size());
   for (std::uint32_t i = 0; i < starts_.size(); ++i) words.push_back(wordAt(i));
-  std::vector<std::pair<std::string, std::uint32_t>> sounds;
+
+  // Each word's phonetic key, then the words sorted by key and, for one key, by index.
+  std::string allKeys;
+  struct Sound {
+    std::uint64_t leading;  // The key's first bytes, for a quick comparison.
+    std::uint32_t at;       // The key is allKeys[at, at + length).
+    std::uint32_t length;
+    std::uint32_t word;
+  };
+  std::vector<Sound> sounds;
   sounds.reserve(words.size());
-  for (std::uint32_t i = 0; i < words.size(); ++i) sounds.emplace_back(phoneticKey(words[i]), i);
-  std::sort(words.begin(), words.end());
+  for (std::uint32_t i = 0; i < words.size(); ++i) {
+    const std::string key = phoneticKey(words[i]);
+    sounds.push_back({leadingBytes(key), static_cast<std::uint32_t>(allKeys.size()),
+                      static_cast<std::uint32_t>(key.size()), i});
+    allKeys += key;
+  }
+  const auto keyOf = [&allKeys](const Sound& sound) {
+    return std::string_view(allKeys.data() + sound.at, sound.length);
+  };
+  sortByLeadingBytes(
+      sounds, [](const Sound& sound) { return sound.leading; },
+      [&keyOf](const Sound& a, const Sound& b) {
+        const int order = keyOf(a).compare(keyOf(b));
+        return order != 0 ? order < 0 : a.word < b.word;
+      });
+  sortInByteOrder(words);
   PrefixTrie trie(words);
-  std::sort(sounds.begin(), sounds.end());
 
   std::vector<char> keyBytes;
   std::vector<std::uint32_t> keyStarts, keyWords, soundWords;
   soundWords.reserve(sounds.size());
   for (std::size_t i = 0; i < sounds.size(); ++i) {
-    if (i == 0 || sounds[i].first != sounds[i - 1].first) {
+    const std::string_view key = keyOf(sounds[i]);
+    if (i == 0 || key != keyOf(sounds[i - 1])) {
       keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
       keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
-      keyBytes.insert(keyBytes.end(), sounds[i].first.begin(), sounds[i].first.end());
+      keyBytes.insert(keyBytes.end(), key.begin(), key.end());
     }
-    soundWords.push_back(sounds[i].second);
+    soundWords.push_back(sounds[i].word);
   }
   keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
   keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
@@ -125,7 +156,7 @@ void Suggester::build() {
       words.push_back(word);
       bytes += word.size();
     });
-    std::sort(words.begin(), words.end());
+    sortInByteOrder(words);
     words.erase(std::unique(words.begin(), words.end()), words.end());
     bytes_.reserve(bytes);
     starts_.reserve(words.size());

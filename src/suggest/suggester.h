@@ -38,8 +38,8 @@ class Suggester {
   // The most words that sound like the typed word, beyond the edits, that are ranked: words
   // whose phonetic key is at most one edit from the typed word's, and whose length is
   // within SoundAlikeLength of its length; those whose key is the same come first.
-  static constexpr std::size_t MaxSoundAlikes = 200;
-  static constexpr std::size_t SoundAlikeLength = 4;
+  static constexpr std::size_t MaxSoundAlikes = 64;
+  static constexpr std::size_t SoundAlikeLength = 3;
 
   // Suggests from the words of `words`, read at the first suggest(). REQUIRES: `words`
   // outlives the suggester.

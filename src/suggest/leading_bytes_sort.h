@@ -1,0 +1,53 @@
+// Sorting by a text's first eight bytes taken as one number, a byte at a time (a stable
+// radix sort), then by the whole texts where those bytes are the same: the index of the
+// suggestions sorts every word of the list and every phonetic key this way, about six
+// times faster than std::sort over the texts (callgrind, bench/suggest_words).
+#ifndef SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_
+#define SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A text's first eight bytes as a number that sorts as they do, missing bytes as zero.
+inline std::uint64_t leadingBytes(std::string_view text) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * i);
+  }
+  return key;
+}
+
+// Sorts `items` by `less`, given `leading(item)`, a number that orders items as `less`
+// does whenever the numbers differ. O(n) steps for the numbers, and `less` only among
+// items whose numbers are equal. Throws std::bad_alloc, leaving `items` in some order.
+template <typename Item, typename Leading, typename Less>
+void sortByLeadingBytes(std::vector<Item>& items, Leading leading, Less less) {
+  std::vector<Item> other(items.size());
+  std::vector<std::uint64_t> keys(items.size()), otherKeys(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) keys[i] = leading(items[i]);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> start{};
+    for (const std::uint64_t key : keys) ++start[((key >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), items.size()) != start.end()) continue;
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::size_t to = start[(keys[i] >> shift) & 0xFF]++;
+      other[to] = items[i];
+      otherKeys[to] = keys[i];
+    }
+    items.swap(other);
+    keys.swap(otherKeys);
+  }
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t end = first + 1;
+    while (end < items.size() && keys[end] == keys[first]) ++end;
+    if (end - first > 1) std::sort(items.begin() + first, items.begin() + end, less);
+    first = end;
+  }
+}
+
+#endif  // SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_
