@@ -6,7 +6,6 @@
 #include <vector>
 
 int OrderIndex::firstNotBefore(TreeNode* const* nodes, int count, std::string_view word) const {
-  if (count > 0 && sortsBefore(nodes[count - 1]->word, word)) return count;  // Sorted input.
   int low = 0, high = count;
   while (low < high) {
     const int middle = (low + high) / 2;
@@ -97,22 +96,9 @@ int OrderIndex::childIndex(const Inner* parent, const Page* child) {
 OrderIndex::Neighbours OrderIndex::find(std::string_view word) const {
   Neighbours found;
   if (root_ == nullptr) return found;
-  // Every leaf holds at least one node. Words that arrive in order belong where the last
-  // one went, which spares the descent from the top.
-  Leaf* leaf = lastLeaf_;
-  if (leaf == nullptr || (leaf->previous != nullptr && sortsBefore(word, leaf->entries[0]->word)) ||
-      (leaf->next != nullptr && !sortsBefore(word, leaf->next->entries[0]->word))) {
-    leaf = leafFor(word);
-  }
-  // A word that follows the last one added usually goes right after it.
-  int at;
-  if (leaf == lastLeaf_ && lastAt_ + 1 < leaf->count &&
-      sortsBefore(leaf->entries[lastAt_]->word, word) &&
-      !sortsBefore(leaf->entries[lastAt_ + 1]->word, word)) {
-    at = lastAt_ + 1;
-  } else {
-    at = firstNotBefore(leaf->entries, leaf->count, word);
-  }
+  // Every leaf holds at least one node.
+  Leaf* leaf = leafFor(word);
+  int at = firstNotBefore(leaf->entries, leaf->count, word);
   found.place.leaf = leaf;
   found.place.at = at;
   if (at > 0) {
@@ -134,8 +120,7 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
     Leaf* leaf = new Leaf();
     leaf->entries[0] = node;
     leaf->count = 1;
-    root_ = lastLeaf_ = leaf;
-    lastAt_ = 0;
+    root_ = leaf;
     height_ = 0;
     size_ = 1;
     return;
@@ -145,8 +130,6 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   if (leaf->count < capacity_) {
     insertEntry(leaf, at, node);
     ++size_;
-    lastLeaf_ = leaf;
-    lastAt_ = at;
     if (at == 0) smallestChanged(leaf, node);
     return;
   }
@@ -170,14 +153,14 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   const bool appending = at == leaf->count && leaf->next == nullptr;
   if (appending) {
     insertEntry(right.get(), 0, node);
-    lastLeaf_ = right.get();
-    lastAt_ = 0;
   } else {
     moveUpperHalf(leaf, right.get());
     const bool intoLeft = at <= leaf->count;
-    lastLeaf_ = intoLeft ? leaf : right.get();
-    lastAt_ = intoLeft ? at : at - leaf->count;
-    insertEntry(lastLeaf_, lastAt_, node);
+    if (intoLeft) {
+      insertEntry(leaf, at, node);
+    } else {
+      insertEntry(right.get(), at - leaf->count, node);
+    }
   }
   right->previous = leaf;
   right->next = leaf->next;
@@ -272,7 +255,6 @@ void OrderIndex::assign(TreeNode* const* nodes, std::size_t count) {
   root_ = level[0].page;
   height_ = static_cast<int>(pages.size()) - 1;
   size_ = count;
-  lastLeaf_ = nullptr;
   for (std::unique_ptr<Leaf>& leaf : leaves) leaf.release();
   for (std::unique_ptr<Inner>& inner : inners) inner.release();
 }
@@ -294,7 +276,6 @@ void OrderIndex::erase(std::string_view word) {
   std::memmove(leaf->entries + at, leaf->entries + at + 1,
                (leaf->count - at) * sizeof(Leaf::Entry));
   --size_;
-  lastLeaf_ = nullptr;
   if (leaf->count > 0) {
     if (at == 0) smallestChanged(leaf, leaf->entries[0]);
     return;

@@ -1,6 +1,6 @@
 // The word tree's nodes in word order, in a B+ tree of node pointers: finds a word's
-// neighbours in logarithmic time, and in constant time when words arrive in order. It
-// holds pointers only, never words, and owns nothing but its own pages.
+// neighbours in logarithmic time. It holds pointers only, never words, and owns nothing
+// but its own pages.
 #ifndef SPELLCHECK_WORDTREE_ORDER_INDEX_H_
 #define SPELLCHECK_WORDTREE_ORDER_INDEX_H_
 
@@ -43,8 +43,11 @@ class OrderIndex {
   OrderIndex& operator=(const OrderIndex&) = delete;
   ~OrderIndex();
 
-  // Finds the entries around `word`. Costs O(log n) word comparisons, O(1) for a word
-  // that sorts right after the last one added.
+  // Finds the entries around `word`, in O(log n) word comparisons. (A shortcut for words
+  // that arrive in order, right after the last one added, made 10^6 such inserts into a
+  // linked tree 1.7 times quicker, 48 ms against 80 to 93, and shuffled ones no quicker:
+  // BM_InsertLinked. No run of the program inserts many words into a linked tree, so it
+  // went.)
   Neighbours find(std::string_view word) const;
 
   // Adds `node` at `place`. Throws std::bad_alloc when memory runs out, leaving the index
@@ -122,9 +125,6 @@ class OrderIndex {
   Page* root_ = nullptr;  // Null when empty.
   int height_ = 0;        // Levels of inner pages above the leaves.
   std::size_t size_ = 0;
-  // Where the last addition went: words that arrive in order go right after it.
-  Leaf* lastLeaf_ = nullptr;  // Null after an erase.
-  int lastAt_ = 0;
 };
 
 #endif  // SPELLCHECK_WORDTREE_ORDER_INDEX_H_

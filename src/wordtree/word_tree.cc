@@ -8,7 +8,9 @@
 namespace {
 
 // A word's first eight bytes as a number that sorts as they do, a shorter word's missing
-// bytes taken as zero: most comparisons of a sort end on it.
+// bytes taken as zero: most comparisons of a sort end on it, without a look at the node
+// or the word's bytes. Linking 10^6 shuffled words takes 0.38 to 0.48 s with it, 0.64 to
+// 0.88 s without; 10^6 sorted ones 0.09 s against 0.12 to 0.17 (BM_Link).
 std::uint64_t sortKey(std::string_view word) {
   std::uint64_t key = 0;
   const std::size_t length = std::min<std::size_t>(word.size(), 8);
