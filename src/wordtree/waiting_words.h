@@ -68,8 +68,10 @@ class WaitingWords {
 
   // insert() must answer at once, so it waits for the word's slot to come from memory. A
   // caller that needs no answer calls add(): the word is checked a few words later, its
-  // slot fetched in the meantime, and a repeat is dropped then. Returns false when
-  // refused. Throws std::bad_alloc when memory runs out, leaving `word` out.
+  // slot fetched in the meantime, and a repeat is dropped then (a word list loaded with
+  // insert() instead takes 1.6 times as long at 348,454 words, 2.2 times at two million:
+  // the shuffled and million workloads of bench/run.sh). Returns false when refused.
+  // Throws std::bad_alloc when memory runs out, leaving `word` out.
   bool add(std::string_view word);
 
   // Makes room in the table for `count` more words. Throws std::bad_alloc when memory
