@@ -120,8 +120,7 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
     Leaf* leaf = new Leaf();
     leaf->entries[0] = node;
     leaf->count = 1;
-    root_ = leaf;
-    height_ = 0;
+    root_ = leaf;  // The height of an empty index is 0 already.
     size_ = 1;
     return;
   }

@@ -123,7 +123,7 @@ class OrderIndex {
   int capacity_;          // Entries a page holds before it splits.
   std::uint64_t* steps_;  // Null when comparisons are not counted.
   Page* root_ = nullptr;  // Null when empty.
-  int height_ = 0;        // Levels of inner pages above the leaves.
+  int height_ = 0;        // Levels of inner pages above the leaves; 0 when empty.
   std::size_t size_ = 0;
 };
 

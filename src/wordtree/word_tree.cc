@@ -24,27 +24,11 @@ std::uint64_t sortKey(std::string_view word) {
 
 WordTree::WordTree(const WordTreeTuning& tuning)
     : tuning_(tuning),
-      nodePool_(sizeof(TreeNode)),
       order_(tuning.indexPageCapacity, tuning.steps),
       waiting_(tuning.maxWaitingBytes, tuning.hashMask, tuning.steps, tuning.placeBits) {}
 
 WordTree::~WordTree() {
-  order_.forEach([](TreeNode* node) { node->~TreeNode(); });
-}  // The pool then frees the nodes' memory in slabs.
-
-TreeNode* WordTree::makeNode(std::string_view word) const {
-  void* memory = nodePool_.allocate();
-  try {
-    return ::new (memory) TreeNode(word);
-  } catch (...) {
-    nodePool_.release(memory);
-    throw;
-  }
-}
-
-void WordTree::releaseNode(TreeNode* node) const {
-  node->~TreeNode();
-  nodePool_.release(node);
+  order_.forEach([](TreeNode* node) { delete node; });
 }
 
 bool WordTree::contains(std::string_view word) const {
@@ -74,11 +58,11 @@ void WordTree::linkWaiting() const {
   sorted.reserve(waiting_.size());
   try {
     waiting_.forEach([&](std::string_view word) {
-      TreeNode* node = makeNode(word);
+      TreeNode* node = new TreeNode(word);
       sorted.push_back(Waiting{sortKey(word), sorted.size(), node});  // Cannot throw.
     });
   } catch (...) {
-    for (const Waiting& made : sorted) releaseNode(made.node);
+    for (const Waiting& made : sorted) delete made.node;
     throw;
   }
   // Equal words side by side, the first to arrive first: it is the one inserted.
@@ -91,7 +75,7 @@ void WordTree::linkWaiting() const {
   std::size_t distinct = 0;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     if (distinct > 0 && sorted[i].node->word == sorted[distinct - 1].node->word) {
-      releaseNode(sorted[i].node);
+      delete sorted[i].node;
     } else {
       sorted[distinct++] = sorted[i];
     }
@@ -102,7 +86,7 @@ void WordTree::linkWaiting() const {
     for (std::size_t i = 0; i < distinct; ++i) inOrder[i] = sorted[i].node;
     order_.assign(inOrder.data(), inOrder.size());
   } catch (...) {
-    for (const Waiting& made : sorted) releaseNode(made.node);
+    for (const Waiting& made : sorted) delete made.node;
     throw;
   }
 
@@ -165,11 +149,11 @@ int WordTree::insert(std::string_view word) {
   if (around.equal != nullptr) return 0;
 
   // Everything that can throw comes before the first link changes.
-  TreeNode* leaf = makeNode(word);
+  TreeNode* leaf = new TreeNode(word);
   try {
     order_.addAt(around.place, leaf);
   } catch (...) {
-    releaseNode(leaf);
+    delete leaf;
     throw;
   }
 
@@ -218,7 +202,7 @@ int WordTree::remove(std::string_view word) {
   if (node->left == nullptr || node->right == nullptr) {
     *link = node->left == nullptr ? node->right : node->left;
     order_.erase(node->word);
-    releaseNode(node);
+    delete node;
     return 1;
   }
 
@@ -233,7 +217,7 @@ int WordTree::remove(std::string_view word) {
   node->word = std::move(predecessor->word);
 
   *predecessorLink = predecessor->left;
-  releaseNode(predecessor);
+  delete predecessor;
   return 1;
 }
 

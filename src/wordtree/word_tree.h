@@ -25,7 +25,6 @@
 #include <limits>
 #include <string_view>
 
-#include "wordtree/chunk_pool.h"
 #include "wordtree/order_index.h"
 #include "wordtree/tree_node.h"
 #include "wordtree/waiting_words.h"
@@ -109,9 +108,6 @@ class WordTree {
   const TreeNode* rootNode() const;
 
  private:
-  // A new node holding `word`, from `nodePool_`; throws std::bad_alloc.
-  TreeNode* makeNode(std::string_view word) const;
-  void releaseNode(TreeNode* node) const;
   // The link that points at the node holding `word`: `root` or a parent's `left` or
   // `right`. REQUIRES: the tree is linked and holds the word.
   TreeNode** linkTo(std::string_view word);
@@ -131,7 +127,6 @@ class WordTree {
   // removing the last word the one way back. A const call may link the tree (and, while
   // it waits, check added words for repeats): the words held stay the same.
   WordTreeTuning tuning_;
-  mutable ChunkPool nodePool_;       // Holds the nodes.
   mutable TreeNode* root = nullptr;  // Top of the links; null while waiting.
   // Every node, in word order: finds a word, and a new word's neighbours, so its parent.
   mutable OrderIndex order_;
