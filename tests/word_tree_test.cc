@@ -256,7 +256,8 @@ TEST(WordTreeTest, SmallTuningsMatchThePlainTreeOverRandomOperations) {
 // words later; whatever the mix of add, insert and search, and whenever the links are
 // first looked at, they must be those of the plain tree given the same words in the same
 // order. With a small byte limit the tree links the words part way and goes on linked;
-// with few bits for a word's place at first, the table's slots make room for more.
+// with few bits for a word's place at first, the table's slots make room for more; with
+// few bits for the hash, the tree links the words when the table cannot grow.
 TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
   const struct {
     const char* name;
@@ -270,12 +271,15 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
       {"sorted, with runs of one word", 20000, 2000, true},
   };
   for (const auto& c : cases) {
-    for (int mix = 0; mix < 9; ++mix) {  // add only; add and insert; add and search.
+    for (int mix = 0; mix < 12; ++mix) {  // add only; add and insert; add and search.
       SCOPED_TRACE(std::string(c.name) + ", mix " + std::to_string(mix));
       std::mt19937 random(5 + mix);
       WordTreeTuning tuning;
       if (mix / 3 == 1) tuning.maxWaitingBytes = 5000;  // Linked after some hundreds of words.
       if (mix / 3 == 2) tuning.placeBits = 17;          // Room for one block's places at first.
+      // Eight bits left for the hash: the table cannot pass 256 slots, and the words are
+      // linked when it would have to.
+      if (mix / 3 == 3) tuning.placeBits = 56;
       std::vector<Step> steps;
       for (int i = 0; i < c.words; ++i) {
         const int n = c.sorted ? i / 10 : static_cast<int>(random() % 100000000) % c.distinct;

@@ -69,7 +69,13 @@ std::size_t tableSizeFor(std::size_t entries, std::size_t size) {
 
 WaitingWords::WaitingWords(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
                            int placeBits)
-    : maxBytes_(maxBytes), hashMask_(hashMask), steps_(steps), hashBits_(64 - placeBits) {}
+    : maxBytes_(maxBytes),
+      hashMask_(hashMask),
+      steps_(steps),
+      hashBits_(64 - placeBits),
+      hashBitsMask_((std::uint64_t{1} << hashBits_) - 1) {
+  noteBits();
+}
 
 WaitingWords::~WaitingWords() { clear(); }
 
@@ -83,6 +89,7 @@ void WaitingWords::clear() {
   pendingFirst_ = 0;
   pendingCount_ = 0;
   pendingBytes_ = 0;
+  noteBits();
 }
 
 std::string_view WaitingWords::wordAt(Slot slot) const {
@@ -91,21 +98,17 @@ std::string_view WaitingWords::wordAt(Slot slot) const {
   return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
-bool WaitingWords::fits(std::size_t length) const {
-  if (unusable_ || length > MaxWordLength || bytes_ + pendingBytes_ + 1 + length > maxBytes_) {
-    return false;
-  }
-  // Most words need neither a new block nor a larger table.
-  const std::size_t entries = count_ + pendingCount_ + 1;
-  if (entries * 4 <= slots_.size() * 3 && !blocks_.empty() &&
-      blocks_.back().used + pendingBytes_ + 1 + length <= BlockSize) {
-    return true;
-  }
-  // The slot must hold the place of a word in one more block beside the home bits of the
-  // table grown for one more word: past about 2^40 word bytes, the words get linked.
+bool WaitingWords::bitsAllow() const {
+  // Past about 2^40 word bytes they no longer fit, and the words get linked.
   const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
-  const int homeBits = bitWidth(tableSizeFor(entries, slots_.size()) - 1);
+  const int homeBits = bitWidth(tableSizeFor(count_ + pendingCount_ + 1, slots_.size()) - 1);
   return std::max(placeBits, 64 - hashBits_) + homeBits < 64;
+}
+
+void WaitingWords::noteBits() {
+  // Room for two more blocks and two doublings of the table, whatever the words to come.
+  const int placeBits = std::max(bitWidth((blocks_.size() + 2) << BlockBits), 64 - hashBits_);
+  nearBitLimit_ = placeBits + bitWidth(std::max<std::size_t>(slots_.size(), 16) * 4 - 1) >= 63;
 }
 
 std::size_t WaitingWords::probe(std::string_view word, std::uint64_t hash, bool& found,
@@ -147,8 +150,10 @@ void WaitingWords::grow(std::size_t count, std::size_t length) {
         if (slot != 0) slot = (slot >> hashBits_) << bits | (slot & kept);
       }
       hashBits_ = bits;
+      hashBitsMask_ = kept;
     }
     blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
+    noteBits();
   }
   const std::size_t size = tableSizeFor(count_ + count, slots_.size());
   if (size != slots_.size()) resize(size);
@@ -159,6 +164,7 @@ void WaitingWords::resize(std::size_t size) {
   std::vector<Slot> slots(size);
   if (slots_.empty()) key_ = newHashKey();
   slots.swap(slots_);
+  noteBits();
   // The old entries go in again from their homes, with the same hashes: the key stays.
   // (Placing one may double the table again.)
   for (const Slot slot : slots) {
@@ -168,8 +174,7 @@ void WaitingWords::resize(std::size_t size) {
 
 void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = slot;; i = (i + 1) & mask, ++distance) {
-    if (distance > ProbeLimit) break;
+  for (std::size_t i = slot; distance <= ProbeLimit; i = (i + 1) & mask, ++distance) {
     if (slots_[i] == 0) {
       slots_[i] = entry;
       return;
@@ -181,9 +186,13 @@ void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry)
       distance = occupant;
     }
   }
-  // `entry` would lie past the limit. A table at least an eighth full doubles, which
-  // spreads the entries out; an emptier one is crowded only where a hash sends many words
-  // to one home, and doubling would not help.
+  overflowed(entry);
+}
+
+void WaitingWords::overflowed(Slot entry) {
+  // A table at least an eighth full doubles, which spreads the entries out; an emptier
+  // one is crowded only where a hash sends many words to one home, and doubling would
+  // not help.
   const std::size_t size = slots_.size() * 2;
   if ((count_ + 1) * 8 >= size && bitWidth(size - 1) + 64 - hashBits_ < 64) {
     try {

@@ -117,9 +117,17 @@ class WaitingWords {
 
   std::string_view wordAt(Slot slot) const;
   std::uint64_t hashOf(std::string_view word) const { return hashWord(word, key_) & hashMask_; }
-  std::uint64_t hashBitsMask() const { return (std::uint64_t{1} << hashBits_) - 1; }
+  std::uint64_t hashBitsMask() const { return hashBitsMask_; }
   // Whether a word of `length` bytes fits the limits, beside the words already here.
-  bool fits(std::size_t length) const;
+  bool fits(std::size_t length) const {
+    return !unusable_ && length <= MaxWordLength &&
+           bytes_ + pendingBytes_ + 1 + length <= maxBytes_ && (!nearBitLimit_ || bitsAllow());
+  }
+  // Whether a slot can hold the place of a word in one more block beside the home bits
+  // of the table grown for one more word.
+  bool bitsAllow() const;
+  // Sets nearBitLimit_ after the blocks or the table grew.
+  void noteBits();
   // Probes for `word` from its home slot. Returns the slot that holds it and sets
   // `found`, or returns where its entry would go, with `distance` from home set.
   std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
@@ -143,6 +151,8 @@ class WaitingWords {
   // on; doubles the table when some entry would lie past the probe limit, or marks the
   // table unusable when it may not or cannot.
   void placeFrom(std::size_t slot, std::size_t distance, Slot entry);
+  // The rest of placeFrom() when `entry` would lie past the probe limit.
+  void overflowed(Slot entry);
   // Checks the oldest pending word, and keeps it unless it repeats one here. REQUIRES:
   // makeRoom(1, its length).
   void settleOldest();
@@ -161,7 +171,10 @@ class WaitingWords {
   // Size 0 or a power of two; holds an entry for each word in the blocks, in at most 3/4
   // of its slots, and in at least 1/8 once it has grown past an overflow.
   std::vector<Slot> slots_;
-  int hashBits_;           // Low bits of a slot that hold the hash; the place is above.
+  int hashBits_;                // Low bits of a slot that hold the hash; the place is above.
+  std::uint64_t hashBitsMask_;  // Those bits.
+  // Whether bitsAllow() may be false for the next words: only past about 2^38 word bytes.
+  bool nearBitLimit_ = false;
   std::uint64_t key_ = 0;  // The key of every hash in the table.
   bool unusable_ = false;  // Some entry was dropped: the table cannot be trusted.
   // The words given to add() and not yet checked, oldest at `pendingFirst_`.
