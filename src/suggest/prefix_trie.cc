@@ -177,6 +177,10 @@ void PrefixTrie::forEachWithin(
   // when `narrowed[d]` is false.
   std::vector<std::array<std::uint64_t, 4>> allowed(maxDepth + 1);
   std::vector<char> narrowed(maxDepth + 1, 0);
+  // At each depth, the row of a node whose byte is none of the typed bytes near it, for
+  // the children of the parent being looked at, once `unrelatedReady[d]`.
+  std::vector<Row> unrelatedRow(maxDepth + 1);
+  std::vector<char> unrelatedReady(maxDepth + 1, 0);
 
   int d = 1;
   pending[1] = {nodes_[0].firstChild, nodes_[1].firstChild};
@@ -209,26 +213,40 @@ void PrefixTrie::forEachWithin(
     // where the two bytes are swapped; then the cell to the left plus one (a byte `typed`
     // has that the word lacks), which can chain over two cells before it reaches Far.
     const Row byteRow = cells(c);
-    Row row = up + (Ones - sameCells(byteRow, at.ending));
-    row = least(row, ((up >> 8) | (Row{Far} << (8 * (Band - 1)))) + Ones);
-    if (d >= 2 && c != previous) {
-      const Row swapped = sameCells(byteRow, at.before) & sameCells(cells(previous), at.ending) &
-                          (at.swappable & Ones);
-      const Row pick = swapped * 0xFF;
-      row = least(row, ((upTwo + Ones) & pick) | (FarRow & ~pick));
-    }
-    if (d <= MaxEdits) {  // The cell of the empty beginning of `typed` is d.
-      const int o = MaxEdits - d;
-      row = (row & ~(Row{0xFF} << (8 * o))) | (Row(d) << (8 * o));
-    }
-    row = least(row, FarRow);
-    row = (row & at.inside) | (FarRow & ~at.inside);
-    // (A cell of Far - 1 or more gives the next one Far at best: no change.)
-    for (int chain = 0; chain < MaxEdits && someBelow(row, Far - 1); ++chain) {
-      row = least(row, (((row << 8) | Far) & Used) + Ones);
+    const Row matches = sameCells(byteRow, at.ending);
+    const Row swapMatches = sameCells(byteRow, at.before);
+    // A byte that is none of the typed bytes near this depth gives the same row under one
+    // parent whatever it is: worked out once, for the first such child.
+    const bool unrelated = (matches | swapMatches) == 0;
+    Row row;
+    if (unrelated && unrelatedReady[d]) {
+      row = unrelatedRow[d];
+    } else {
+      row = up + (Ones - matches);
+      row = least(row, ((up >> 8) | (Row{Far} << (8 * (Band - 1)))) + Ones);
+      if (d >= 2 && c != previous && swapMatches != 0) {
+        const Row swapped =
+            swapMatches & sameCells(cells(previous), at.ending) & (at.swappable & Ones);
+        const Row pick = swapped * 0xFF;
+        row = least(row, ((upTwo + Ones) & pick) | (FarRow & ~pick));
+      }
+      if (d <= MaxEdits) {  // The cell of the empty beginning of `typed` is d.
+        const int o = MaxEdits - d;
+        row = (row & ~(Row{0xFF} << (8 * o))) | (Row(d) << (8 * o));
+      }
+      row = least(row, FarRow);
       row = (row & at.inside) | (FarRow & ~at.inside);
+      // (A cell of Far - 1 or more gives the next one Far at best: no change.)
+      for (int chain = 0; chain < MaxEdits && someBelow(row, Far - 1); ++chain) {
+        row = least(row, (((row << 8) | Far) & Used) + Ones);
+        row = (row & at.inside) | (FarRow & ~at.inside);
+      }
+      row = least(row, FarRow);
+      if (unrelated) {
+        unrelatedRow[d] = row;
+        unrelatedReady[d] = 1;
+      }
     }
-    row = least(row, FarRow);
     rows[d] = row;
 
     // Whether some word below can be near enough: a cell's distance plus the bytes by which
@@ -266,5 +284,6 @@ void PrefixTrie::forEachWithin(
     }
     ++d;
     pending[d] = {node.firstChild, after.firstChild};
+    unrelatedReady[d] = 0;
   }
 }

@@ -86,6 +86,9 @@ SpellingCost::SpellingCost(const SpellingWeights& weights) : weights_(weights) {
     spellings_.push_back({pair[1], pair[0]});
   }
   spellings_.resize(std::min<std::size_t>(spellings_.size(), 64));
+  for (const Spelling& spelling : spellings_) {
+    longestTyped_ = std::max(longestTyped_, spelling.typed.size());
+  }
   for (std::size_t r = 0; r < spellings_.size(); ++r) {
     endingInTyped_[static_cast<unsigned char>(spellings_[r].typed.back())].push_back(
         static_cast<std::uint8_t>(r));
@@ -155,7 +158,7 @@ void SpellingCost::endings(const std::vector<Letter>& letters, bool typedSide,
   }
 }
 
-int SpellingCost::between(std::string_view typedText, std::string_view wordText) const {
+int SpellingCost::between(std::string_view typedText, std::string_view wordText, int bound) const {
   if (typedText != lastTyped_ || typedEnds_.empty()) {
     lettersOf(typedText, typed_);
     endings(typed_, true, typedEnds_);
@@ -180,9 +183,16 @@ int SpellingCost::between(std::string_view typedText, std::string_view wordText)
   const auto missing = [this](std::size_t j) { return missing_[j]; };
   const auto extra = [this](std::size_t i) { return extra_[i]; };
 
+  const int first = n > 0 && m > 0 && typed[0].base != word[0].base ? weights_.firstLetter : 0;
+  // Every way through the table passes through one of any `reach` rows in a row: no edit
+  // spans more typed letters than that. The least cell of those rows, plus `first`, is
+  // therefore a floor under the cost.
+  const std::size_t reach = std::max<std::size_t>(2, longestTyped_);
+  std::size_t sinceLow = 0;  // Rows in a row whose every cell is above the bound.
   for (std::size_t j = 1; j <= m; ++j) cell(0, j) = cell(0, j - 1) + missing(j - 1);
   for (std::size_t i = 1; i <= n; ++i) {
     cell(i, 0) = cell(i - 1, 0) + extra(i - 1);
+    int least = cell(i, 0);
     const Letter& t = typed[i - 1];
     for (std::size_t j = 1; j <= m; ++j) {
       const Letter& w = word[j - 1];
@@ -200,10 +210,12 @@ int SpellingCost::between(std::string_view typedText, std::string_view wordText)
                                   weights_.spelling);
       }
       cell(i, j) = best;
+      least = std::min(least, best);
     }
+    sinceLow = least + first > bound ? sinceLow + 1 : 0;
+    if (sinceLow >= reach) return bound + 1;
   }
-  int cost = cell(n, m);
-  if (n > 0 && m > 0 && typed[0].base != word[0].base) cost += weights_.firstLetter;
+  const int cost = cell(n, m) + first;
   const std::size_t lengthChange = n > m ? n - m : m - n;
   return cost + weights_.perLengthChange * static_cast<int>(lengthChange);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,10 @@ class SpellingCost {
   // The cost of the cheapest way to make `word` from `typed` with the edits above (ASCII
   // letters compared in small letters, accented Latin-1 letters as their plain letter, at
   // caseOrAccent), plus firstLetter when the first letters differ.
-  // O(|typed| x |word|) time; not for use by two threads at once.
-  int between(std::string_view typed, std::string_view word) const;
+  // O(|typed| x |word|) time; not for use by two threads at once. Once the cost is known
+  // to pass `bound`, returns at once a number above it.
+  int between(std::string_view typed, std::string_view word,
+              int bound = std::numeric_limits<int>::max()) const;
 
   const SpellingWeights& weights() const { return weights_; }
 
@@ -75,6 +78,7 @@ class SpellingCost {
   // replace_[a][b]: the cost of typing byte a for the word's byte b, both folded.
   std::array<std::array<std::uint16_t, 256>, 256> replace_;
   std::vector<Spelling> spellings_;  // At most 64, in small letters.
+  std::size_t longestTyped_ = 0;     // The most typed letters a spelling spans.
   // The spellings whose typed (word) side ends in each byte.
   std::array<std::vector<std::uint8_t>, 256> endingInTyped_;
   std::array<std::vector<std::uint8_t>, 256> endingInWord_;

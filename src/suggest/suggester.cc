@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -216,16 +217,48 @@ std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t l
     return (n > m ? n - m : m - n) <= SoundAlikeLength;
   };
 
+  // A candidate as it would be offered.
+  const auto written = [capitals](std::string_view candidate) {
+    std::string suggestion(candidate);
+    if (capitals == Capitals::All) {
+      for (char& c : suggestion) c = toUpper(c);
+    } else if (capitals == Capitals::First) {
+      suggestion[0] = toUpper(suggestion[0]);
+    }
+    return suggestion;
+  };
+
   std::string scratch;  // The candidates' bytes.
   std::vector<Candidate> candidates;
+  // The best `limit` scores so far, of distinct suggestions, least first: a candidate that
+  // costs more than the last of them once there are `limit` cannot be offered, and its
+  // cost is not worked out to the end.
+  std::vector<std::pair<int, std::string>> best;
   // `keyEdits`: how far its phonetic key is from the typed word's, up to 2; -1 when not
   // yet known.
   const auto consider = [&](std::string_view candidate, int edits, int keyEdits) {
     if (keyEdits < 0) keyEdits = editsWithin(formKey, phoneticKey(candidate), 1);
-    const int score = cost_.between(form, candidate) + otherSound * keyEdits;
+    const int sound = otherSound * keyEdits;
+    const int bound =
+        best.size() == limit ? best.back().first - sound : std::numeric_limits<int>::max();
+    const int cost = cost_.between(form, candidate, bound);
+    if (cost > bound) return;
+    const int score = cost + sound;
     candidates.push_back({score, edits, static_cast<std::uint32_t>(scratch.size()),
                           static_cast<std::uint32_t>(candidate.size())});
     scratch.append(candidate);
+    std::string offered = written(candidate);
+    const auto same = std::find_if(best.begin(), best.end(), [&offered](const auto& entry) {
+      return entry.second == offered;
+    });
+    if (same != best.end()) {
+      if (same->first <= score) return;
+      best.erase(same);
+    }
+    best.insert(std::upper_bound(best.begin(), best.end(), score,
+                                 [](int value, const auto& entry) { return value < entry.first; }),
+                {score, std::move(offered)});
+    if (best.size() > limit) best.pop_back();
   };
   trie_.forEachWithin(form, PrefixTrie::MaxEdits, [&](std::string_view candidate, int edits) {
     if (!candidate.empty()) consider(candidate, edits, -1);
@@ -274,14 +307,8 @@ std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t l
   std::vector<std::string> out;
   for (const Candidate& candidate : candidates) {
     if (out.size() == limit) break;
-    std::string suggestion(text(candidate));
-    if (capitals == Capitals::All) {
-      for (char& c : suggestion) c = toUpper(c);
-    } else if (capitals == Capitals::First) {
-      suggestion[0] = toUpper(suggestion[0]);
-    }
-    // A word found twice (by its edits and its sound), or two list words that differ
-    // only in the capitals now given to them, are offered once.
+    std::string suggestion = written(text(candidate));
+    // Two list words that differ only in the capitals now given to them are offered once.
     if (std::find(out.begin(), out.end(), suggestion) == out.end()) {
       out.push_back(std::move(suggestion));
     }
