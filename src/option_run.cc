@@ -78,10 +78,12 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
   if (options.personal && !loadWordList(*options.personal, true, state, console)) {
     return console.finish(2, 2);
   }
+  Suggester suggester(state.dictionary);  // Built at the first suggestion, if any.
   if (options.pipe) {
     LinePieceReader input(platform::StandardInput);
-    PipeWords words{state.dictionary, options.personal.value_or(options.dictionary), nullptr,
-                    nullptr};
+    PipeWords words{state.dictionary, options.personal.value_or(options.dictionary),
+                    [&suggester](std::string_view word) { return suggester.suggest(word); },
+                    [&suggester](std::string_view word) { suggester.add(word); }};
     return runPipeMode(input, console, platform::StandardError, words);
   }
 
@@ -94,7 +96,6 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
 
   bool trouble = false;
   std::string reportLine;
-  Suggester suggester(state.dictionary);  // Built at the first suggestion, if any.
   for (const std::string& name : documents) {
     const bool isStandardInput = name == "-";
     std::string reason;

@@ -19,8 +19,11 @@ namespace {
 const std::string Banner = pipeBanner();
 const std::string Words = "the\r\ncat\r\nsat\r\non\r\nmat\r\nhello\r\n";
 
-// The answer for the unknown word "teh" at `offset` in a line.
-std::string teh(std::size_t offset) { return "# teh " + std::to_string(offset) + "\n"; }
+// The answer for the unknown word "teh" at `offset` in a line: "the" is one swap away, the
+// others two edits, which cost the same and so come in byte order.
+std::string teh(std::size_t offset) {
+  return "& teh 4 " + std::to_string(offset) + ": the, cat, mat, sat\n";
+}
 
 struct PipeCase {
   const char* name;
@@ -75,8 +78,9 @@ TEST(PipeModeEndToEndTest, AnswersEachLine) {
       {"no input: the banner alone", a, "", Banner, "", 0, "<missing>"},
       {"known and unknown words, offsets from the start of the line", a,
        "The cat sat on teh mat.\n\"Hello,\" said the cat; zzzzqx!\n",
-       Banner + "*\n*\n*\n*\n" + teh(15) + "*\n\n*\n# said 9\n*\n*\n# zzzzqx 23\n\n", "", 0,
-       "<missing>"},
+       Banner + "*\n*\n*\n*\n" + teh(15) +
+           "*\n\n*\n& said 3 9: sat, cat, mat\n*\n*\n# zzzzqx 23\n\n",
+       "", 0, "<missing>"},
       {"empty lines and lines with no word", a, "\n... 42 --\n", Banner + "\n\n", "", 0,
        "<missing>"},
       {"CR LF line ends, as Windows editors send", a, "teh\r\ncat\r\n", Banner + teh(0) + "\n*\n\n",
