@@ -117,6 +117,7 @@
 (ispell-word)
 (check "ispell-word offers the word's suggestions, as pipe mode gives them"
        (pipe-suggestions "teh") (nth 2 (car offered)))
+(check "the best first" "the" (car (nth 2 (car offered))))
 (check "the word was offered" "teh" (nth 0 (car offered)))
 (check "its `i' answer adds the word to the personal list"
        "\r\nteh" (file-text check-personal-list))
