@@ -132,6 +132,23 @@
        (flyspell-marks (long-text "teh" "Wrold")))
 (ispell-kill-ispell t)
 
+;; A personal list that cannot be written: the word is still accepted in this session,
+;; and the message on standard error, which Emacs reads with the answers, leaves them in
+;; step.
+(setq ispell-personal-dictionary (concat check-folder "no-such-folder/personal.txt"))
+(switch-to-buffer (get-buffer-create "*check*"))
+(erase-buffer)
+(insert "The cat sat on the mta.\n")
+(goto-char 21)
+(setq offered nil answers (list ?i))
+(ispell-word)
+(check "a word that cannot be written is offered too" "mta" (nth 0 (car offered)))
+(check "and accepted for the session, the answers after it in step"
+       '(("Wrold" . 9) ("tha" . 19))
+       (flyspell-marks "The mta Wrold sat tha mat.\n"))
+(ispell-kill-ispell t)
+(setq ispell-personal-dictionary check-personal-list)
+
 (let ((runs (split-string (file-text (concat check-folder "arguments")) "\n" t))
       (lists (format "-p %s -d %s" (expand-file-name check-personal-list) check-word-list)))
   (check "Emacs checks the version with -vv" t (and (member "-vv" runs) t))
