@@ -220,6 +220,27 @@ def main():
                       flush=True)
             print()
 
+    # Whatever the words, the cost of each stays bounded: 100,000 distinct unknown words,
+    # and words of 79 bytes of junk (printable ASCII; after a "^" in pipe mode).
+    rng = random.Random(99)
+    letters = "abcdefghijklmnopqrstuvwxyz"
+    distinct = set()
+    while len(distinct) < 100000:
+        word = "".join(rng.choice(letters) for _ in range(rng.randint(3, 12)))
+        if word not in known:
+            distinct.add(word)
+    junk_bytes = [chr(b) for b in range(33, 127)]
+    junk = ["".join(rng.choice(junk_bytes) for _ in range(79)) for _ in range(10000)]
+    print(f"{'hostile words':22} {'program':18} {'words':>7} {'':>7} {'ms/word':>8} {'peak MiB':>9}")
+    for title, chosen in (("100,000 distinct", sorted(distinct)), ("79 bytes of junk", junk)):
+        for name, command, parse in programs[:2]:
+            if not name.startswith("spellcheck"):
+                continue
+            lines = chosen if parse is parse_engine else ["^" + w for w in chosen]
+            _, seconds, peak = run(command, lines, parse)
+            print(f"{title:22} {name:18} {len(chosen):7} {'':7} "
+                  f"{1000 * seconds / len(chosen):8.3f} {peak / 1024:9.1f}", flush=True)
+
 
 if __name__ == "__main__":
     main()

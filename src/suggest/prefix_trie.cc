@@ -187,11 +187,15 @@ void PrefixTrie::forEachWithin(
   while (d > 0) {
     Pending& here = pending[d];
     if (narrowed[d]) {
-      const std::array<std::uint64_t, 4>& bytes = allowed[d];
-      for (; here.next != here.end; ++here.next) {
-        const int byte = fold(nodes_[here.next].byte);
+      const std::array<std::uint64_t, 4> bytes = allowed[d];
+      // In registers: the bytes read could alias `here`.
+      std::uint32_t next = here.next;
+      const std::uint32_t end = here.end;
+      for (; next != end; ++next) {
+        const int byte = fold(nodes_[next].byte);
         if (((bytes[byte >> 6] >> (byte & 63)) & 1) != 0) break;
       }
+      here.next = next;
     }
     if (here.next == here.end) {
       --d;
@@ -200,6 +204,10 @@ void PrefixTrie::forEachWithin(
     const Node& node = nodes_[here.next];
     const Node& after = nodes_[here.next + 1];
     ++here.next;
+    // The continuations of this node, and of the next one, are wanted soon, when the rows
+    // let them: fetched while the row is worked out.
+    __builtin_prefetch(&nodes_[node.firstChild]);
+    __builtin_prefetch(&nodes_[after.firstChild]);
     const unsigned c = fold(node.byte);
     path[d - 1] = static_cast<char>(node.byte);
     folded[d - 1] = static_cast<unsigned char>(c);
