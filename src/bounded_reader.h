@@ -42,7 +42,8 @@ class BoundedReader {
   static constexpr std::size_t DefaultFetchSize = 64 * 1024;
 
   // Reads from `handle`, an open input that the caller keeps and closes, asking it for
-  // `fetchSize` bytes at a time (tests make it small, to cross many fetch boundaries).
+  // `fetchSize` bytes at a time, at least one (tests make it small, to cross many fetch
+  // boundaries).
   explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize,
                          ByteOrderMark mark = ByteOrderMark::Keep);
   // Opens a file for reading, or nothing when it is missing, unreadable or a directory.

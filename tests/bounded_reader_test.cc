@@ -1,7 +1,9 @@
 #include "bounded_reader.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <string>
@@ -55,8 +57,9 @@ class BoundedReaderTest : public ::testing::Test {
   // time, so that every byte of a case lies at a fetch boundary.
   void checkReads(const std::vector<ReadCase>& cases, ByteOrderMark mark) {
     for (const ReadCase& c : cases) {
-      for (const std::size_t fetchSize :
-           {std::size_t{1}, std::size_t{2}, std::size_t{3}, BoundedReader::DefaultFetchSize}) {
+      // A fetch size of 0 is taken as 1.
+      for (const std::size_t fetchSize : {std::size_t{0}, std::size_t{1}, std::size_t{2},
+                                          std::size_t{3}, BoundedReader::DefaultFetchSize}) {
         SCOPED_TRACE(std::string(c.name) + ", fetches of " + std::to_string(fetchSize));
         dir_.write("input", c.bytes);
         const int handle = ::open(dir_.file("input").c_str(), O_RDONLY);
@@ -282,6 +285,50 @@ TEST_F(BoundedReaderTest, ReadsAcrossFetchBoundaries) {
     if (want.size() > 79) reader.skipPast('\n');
   }
   EXPECT_EQ(describe(reader.read(line, '\n')), "nothing");
+}
+
+// How many files this process has open.
+int openFiles() {
+  int count = 0;
+  DIR* listing = ::opendir("/proc/self/fd");
+  while (listing != nullptr && ::readdir(listing) != nullptr) ++count;
+  if (listing != nullptr) ::closedir(listing);
+  return count;
+}
+
+TEST_F(BoundedReaderTest, ClosesTheFileItOpenedAndNoOther) {
+  dir_.write("input", "a\n");
+  const int before = openFiles();
+  for (int i = 0; i < 3; ++i) {
+    std::optional<BoundedReader> reader = BoundedReader::open(dir_.file("input"));
+    ASSERT_TRUE(reader.has_value());
+    BoundedReader moved = std::move(*reader);  // Only the last owner closes it.
+    LineBuffer line;
+    EXPECT_EQ(describe(moved.read(line, '\n')), "read");
+  }
+  EXPECT_EQ(openFiles(), before);
+}
+
+// On a terminal the end of the input (Ctrl-D) is not the end of the terminal: a reader
+// that met it must not read on, or it would wait for the user again.
+TEST(BoundedReaderTerminalTest, TheEndOfTheInputIsFinal) {
+  int master;
+  int terminal;
+  ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  // A line cut short by Ctrl-D, a Ctrl-D at the start of a line (the end), and more.
+  const std::string typed =
+      "abc\x04\x04"
+      "def\n";
+  ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  BoundedReader reader(terminal);
+  LineBuffer line;
+  EXPECT_EQ(describe(reader.read(line, '\n')), "read");
+  EXPECT_STREQ(line.data(), "abc");
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_EQ(describe(reader.read(line, '\n')), "nothing");
+  EXPECT_STREQ(line.data(), "");
+  ::close(terminal);
+  ::close(master);
 }
 
 TEST_F(BoundedReaderTest, OpenRefusesMissingFilesAndFolders) {
