@@ -179,11 +179,10 @@ TreeNode** WordTree::linkTo(std::string_view word) {
   for (int depth = 0; (*link)->word != word; ++depth) {
     if (depth == tuning_.deepPathDepth) {
       const OrderIndex::Neighbours around = order_.find(word);
-      TreeNode* node = around.equal;
-      if (node->left == nullptr && around.before != nullptr && around.before->right == node) {
+      if (around.before != nullptr && around.before->right == around.equal) {
         return &around.before->right;
       }
-      if (node->right == nullptr && around.after != nullptr && around.after->left == node) {
+      if (around.after != nullptr && around.after->left == around.equal) {
         return &around.after->left;
       }
     }
