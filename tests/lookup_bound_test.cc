@@ -90,7 +90,9 @@ TEST(LookupBoundTest, WaitingWordsPastTheTableAreLinkedWithTheirRepeatsDropped) 
     SCOPED_TRACE(mix);
     std::vector<CheckedTree::Step> steps;
     for (int i = 0; i < 300; ++i) {
-      const std::string word = numbered(i * 7 % 90);  // Repeats, near and far.
+      // 45 distinct words, then repeats, near and far: the 34th waits past the probe
+      // limit while repeats of the first are still unchecked.
+      const std::string word = numbered(i * 7 % 45);
       steps.push_back(
           {mix == 1 && i % 4 == 0 ? CheckedTree::Op::Insert : CheckedTree::Op::Add, word});
       if (mix == 2 && i % 5 == 0) steps.push_back({CheckedTree::Op::Search, numbered(i % 120)});
