@@ -1,17 +1,10 @@
 #include "line_pieces.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform.h"
-
-namespace {
-
-bool isSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' ||
-         byte == '\v';
-}
-
-}  // namespace
+#include "text_words.h"
 
 LinePieceReader::LinePieceReader(int handle, std::size_t capacity)
     : handle_(handle), buffer_(capacity < 2 ? 2 : capacity) {}
@@ -20,7 +13,7 @@ PieceResult LinePieceReader::next(LinePiece& piece) {
   for (;;) {
     if (skipping_) {
       std::size_t at = begin_;
-      while (at < end_ && !isSpace(buffer_[at])) ++at;
+      while (at < end_ && !isTextSpace(buffer_[at])) ++at;
       lineOffset_ += at - begin_;
       begin_ = at;
       if (at < end_ || ended_) {
@@ -55,7 +48,7 @@ PieceResult LinePieceReader::next(LinePiece& piece) {
         return PieceResult::Piece;
       }
       std::size_t cut = end_;
-      while (cut > begin_ && !isSpace(buffer_[cut - 1])) --cut;
+      while (cut > begin_ && !isTextSpace(buffer_[cut - 1])) --cut;
       if (cut > begin_) {
         handOver(piece, cut, false, false);
       } else {
@@ -78,6 +71,7 @@ long LinePieceReader::fill() {
   }
   const long got = platform::readInput(handle_, buffer_.data() + end_, buffer_.size() - end_);
   if (got > 0) end_ += static_cast<std::size_t>(got);
+  if (got < 0) failure_ = std::strerror(errno);
   return got;
 }
 

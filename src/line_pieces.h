@@ -5,6 +5,7 @@
 #define SPELLCHECK_LINE_PIECES_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,9 @@ class LinePieceReader {
   // the next call.
   PieceResult next(LinePiece& piece);
 
+  // After Error: why reading failed, in the system's words ("Input/output error").
+  const std::string& failure() const { return failure_; }
+
  private:
   // Reads more bytes after the ones held, moving those to the front first. Returns the
   // count read, 0 at the end of the input, -1 on a read error.
@@ -59,6 +63,7 @@ class LinePieceReader {
   bool skipping_ = false;       // The rest of a cut token is being skipped.
   bool ended_ = false;          // The input has ended or failed.
   bool failed_ = false;         // It failed.
+  std::string failure_;         // Why, once failed_.
 };
 
 #endif  // SPELLCHECK_LINE_PIECES_H_

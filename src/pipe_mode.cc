@@ -1,7 +1,5 @@
 #include "pipe_mode.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <set>
 
@@ -17,14 +15,9 @@
 
 namespace {
 
-bool isSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' ||
-         byte == '\v';
-}
-
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isTextSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isTextSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -76,7 +69,7 @@ int PipeSession::run(LinePieceReader& input) {
     const PieceResult result = input.next(piece);
     if (result == PieceResult::End) break;
     if (result == PieceResult::Error) {
-      say(std::string("spellcheck: standard input: ") + std::strerror(errno) + "\n");
+      say("spellcheck: standard input: " + input.failure() + "\n");
       break;
     }
     std::size_t skip = 0;
@@ -160,7 +153,7 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
   const std::string_view named = trimmed(rest);
   if (named.empty()) return;
   for (const char byte : named) {
-    if (isSpace(byte)) return refuse(what, named, "not one word");
+    if (isTextSpace(byte)) return refuse(what, named, "not one word");
   }
   const std::optional<WordSpan> span = wordIn(named);
   // No letter, or longer than a word list line holds.
