@@ -38,15 +38,15 @@ bool neighbourKeys(unsigned char a, unsigned char b) {
   double ax = 0, ay = 0, bx = 0, by = 0;
   bool foundA = false, foundB = false;
   for (int row = 0; row < 3; ++row) {
-    const std::string keys = KeyRows[row];
+    const std::string_view keys = KeyRows[row];
     const std::size_t atA = keys.find(static_cast<char>(a));
     const std::size_t atB = keys.find(static_cast<char>(b));
-    if (atA != std::string::npos) {
+    if (atA != std::string_view::npos) {
       ax = static_cast<double>(atA) + RowShift[row];
       ay = row;
       foundA = true;
     }
-    if (atB != std::string::npos) {
+    if (atB != std::string_view::npos) {
       bx = static_cast<double>(atB) + RowShift[row];
       by = row;
       foundB = true;
@@ -62,22 +62,21 @@ SpellingCost::SpellingCost(const SpellingWeights& weights) : weights_(weights) {
     return static_cast<std::uint16_t>(std::clamp(cost, 0, 60000));
   };
   for (int a = 0; a < 256; ++a) {
-    for (int b = 0; b < 256; ++b) {
+    for (int b = 0; b < 256; ++b) replace_[a][b] = clamp(a == b ? 0 : weights.replace);
+  }
+  // Letters are compared folded, so only small letters need their own costs.
+  for (unsigned char a = 'a'; a <= 'z'; ++a) {
+    for (unsigned char b = 'a'; b <= 'z'; ++b) {
+      if (a == b) continue;
       int cost = weights.replace;
-      const auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
-      if (a == b) {
-        cost = 0;
-      } else if (ua < 0x80 && ub < 0x80 && std::isalpha(a) && std::isalpha(b)) {
-        if (isVowel(ua) && isVowel(ub)) cost = std::min(cost, weights.vowelForVowel);
-        for (const char* group : SoundGroups) {
-          const std::string letters = group;
-          if (letters.find(static_cast<char>(a)) != std::string::npos &&
-              letters.find(static_cast<char>(b)) != std::string::npos) {
-            cost = std::min(cost, weights.soundAlike);
-          }
+      if (isVowel(a) && isVowel(b)) cost = std::min(cost, weights.vowelForVowel);
+      for (const std::string_view group : SoundGroups) {
+        if (group.find(static_cast<char>(a)) != std::string_view::npos &&
+            group.find(static_cast<char>(b)) != std::string_view::npos) {
+          cost = std::min(cost, weights.soundAlike);
         }
-        if (neighbourKeys(ua, ub)) cost = std::min(cost, weights.neighbourKey);
       }
+      if (neighbourKeys(a, b)) cost = std::min(cost, weights.neighbourKey);
       replace_[a][b] = clamp(cost);
     }
   }

@@ -44,7 +44,7 @@ void sortInByteOrder(std::vector<std::string_view>& texts) {
 }  // namespace
 
 Suggester::Suggester(const WordTree& words, const SpellingWeights& weights)
-    : words_(words), cost_(weights) {}
+    : words_(words), weights_(weights) {}
 
 std::string_view Suggester::wordAt(std::uint32_t index) const {
   const std::size_t start = starts_[index];
@@ -73,6 +73,7 @@ std::optional<std::uint32_t> Suggester::findKey(std::string_view key) const {
 
 void Suggester::clear() {
   built_ = false;
+  cost_.reset();
   bytes_ = std::vector<char>();
   starts_ = std::vector<std::uint32_t>();
   indexed_ = 0;
@@ -150,6 +151,7 @@ void Suggester::index() {
 
 void Suggester::build() {
   try {
+    cost_ = std::make_unique<SpellingCost>(weights_);
     std::vector<std::string_view> words;
     std::size_t bytes = 0;
     words_.forEachWord([&](std::string_view word) {
@@ -211,7 +213,7 @@ std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t l
     form[0] = toLower(form[0]);
   }
   const std::string formKey = phoneticKey(form);
-  const int otherSound = cost_.weights().otherSound;
+  const int otherSound = weights_.otherSound;
   const auto lengthNear = [&form](std::string_view candidate) {
     const std::size_t n = form.size(), m = candidate.size();
     return (n > m ? n - m : m - n) <= SoundAlikeLength;
@@ -241,7 +243,7 @@ std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t l
     const int sound = otherSound * keyEdits;
     const int bound =
         best.size() == limit ? best.back().first - sound : std::numeric_limits<int>::max();
-    const int cost = cost_.between(form, candidate, bound);
+    const int cost = cost_->between(form, candidate, bound);
     if (cost > bound) return;
     const int score = cost + sound;
     candidates.push_back({score, edits, static_cast<std::uint32_t>(scratch.size()),

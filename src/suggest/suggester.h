@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +88,8 @@ class Suggester {
   // The index of `key` among the keys, or none.
   std::optional<std::uint32_t> findKey(std::string_view key) const;
 
-  // Invariants: before `built_`, every container is empty. Once built, the store
+  // Invariants: before `built_`, every container is empty and `cost_` is null. Once built, the
+  // store
   // (`bytes_`, `starts_`) holds each word once: the tree's at the build, never the empty
   // word, in byte order, and then the words added since, in the order they came. The
   // trie and the sounds hold the first `indexed_` of them, and the rest are fewer than
@@ -96,7 +98,8 @@ class Suggester {
   // the indexes of its words, soundWords_[keyWords_[k], keyWords_[k + 1]), in increasing
   // order; keyStarts_ and keyWords_ have one entry more than there are keys.
   const WordTree& words_;
-  SpellingCost cost_;
+  SpellingWeights weights_;
+  std::unique_ptr<SpellingCost> cost_;  // Made by the build, with its tables.
   bool built_ = false;
   std::vector<char> bytes_;
   // Word i is bytes_[starts_[i], starts_[i + 1]), the last one up to the end of bytes_.
