@@ -2,21 +2,22 @@
 // it was most likely meant to be, best first, written with the capitals it was typed with.
 //
 // Candidates are every word within PrefixTrie::MaxEdits (2) edits of the typed word
-// (insert, delete or replace a letter, or swap two neighbours; letters compared without
-// regard to case) and the words that sound the same by phoneticKey(). They are ranked by
-// SpellingCost (the usual typing and spelling slips cost less), plus a price when they do
-// not sound the same, then by their plain edit count, then in byte order, so the same
-// input always gives the same list.
+// (insert, delete or replace a byte, or swap two neighbours; ASCII letters compared without
+// regard to case) and the words that sound alike: whose phoneticKey() is at most one edit
+// from the typed word's. They are ranked by SpellingCost (the usual typing and spelling
+// slips cost less), plus a price for each edit between the phonetic keys, then by their
+// plain edit count, then in byte order, so the same input always gives the same list.
 //
 // Costs. Nothing is built until the first suggest(): a run that asks for none pays
-// nothing. The first one copies the words and builds a trie over them and a table of their
-// phonetic keys, in O(total bytes + n log n) time and about 30 bytes a word beside their
-// own bytes (3.8 MB for Debian's american-english, 104,000 words). Each suggest() after
-// that keeps no memory, and its time is bounded whatever the word: a word longer than
-// MaxTypedLength gets no suggestions; the trie walk works on at most every node once (about
-// 2,500 for an English word in an English list); at most MaxSoundAlikes words are looked
-// at for their sound, and MaxAddedWords added words one by one; each candidate costs
-// O(|word| x |candidate|).
+// nothing. The first one copies the words and builds a trie over them, a trie of their
+// phonetic keys and the tables of costs, in O(total bytes + n log n) time: 45 ms and
+// 4.9 MiB for Debian's american-english (104,334 words). Each suggest() after that keeps
+// no memory, and its time is bounded whatever the word: a word longer than MaxTypedLength
+// gets no suggestions; each walk works on every node at most once (about 2,600 rows for an
+// English word in an English list, some 0.13 ms); at most MaxSoundAlikes words are ranked
+// for their sound, and MaxAddedWords added words are looked at one by one; each candidate
+// costs O(|word| x |candidate|). bench/suggest_quality.sh measures all of it, 100,000
+// distinct unknown words and words of 79 bytes of junk among them.
 #ifndef SPELLCHECK_SUGGEST_SUGGESTER_H_
 #define SPELLCHECK_SUGGEST_SUGGESTER_H_
 
