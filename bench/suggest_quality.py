@@ -16,8 +16,9 @@ through `SPELLCHECK -a -d WORD_LIST` when it speaks the pipe protocol, `aspell -
 `hunspell -a` with their en_US dictionaries. A suggestion counts when it is the
 correction with its first letter in either case (the word list's first letters are
 lowered when it is loaded, so spellcheck cannot tell `america` from `America`). Time is
-the whole run, start to end, divided by the words; memory is the peak resident set of the
-process, from GNU time.
+the whole run, start to end, divided by the words: the median of RUNS (default 5)
+alternating runs, hunspell's of one; memory is the peak resident set of the process, from
+GNU time.
 """
 import json
 import os
@@ -27,6 +28,7 @@ import sys
 import tempfile
 import time
 
+RUNS = int(os.environ.get("RUNS", "5"))  # Timed runs of each program but hunspell.
 NEIGHBOURS = {}
 ROWS = ["qwertyuiop", "asdfghjkl", "zxcvbnm"]
 SHIFT = [0.0, 0.25, 0.75]
@@ -208,7 +210,19 @@ def main():
         for name, command, parse in programs:
             lines = [slip if parse is parse_engine else "^" + slip for slip, _ in chosen]
             answers, seconds, peak = run(command, lines, parse)
-            results[name] = (dict(zip(chosen, answers)), seconds, peak)
+            results[name] = (dict(zip(chosen, answers)), [seconds], peak)
+        # The machine is shared: the time is the median of alternating runs, each program
+        # taking its turn first (hunspell, a hundred times slower, runs once).
+        for turn in range(1, RUNS):
+            order = programs[turn % len(programs):] + programs[:turn % len(programs)]
+            for name, command, parse in order:
+                if name.startswith("hunspell"):
+                    continue
+                lines = [slip if parse is parse_engine else "^" + slip for slip, _ in chosen]
+                results[name][1].append(run(command, lines, parse)[1])
+        for name in results:
+            answers, times, peak = results[name]
+            results[name] = (answers, sorted(times)[len(times) // 2], peak)
         for title, part in parts:
             for name, _, _ in programs:
                 answers, seconds, peak = results[name]

@@ -1,5 +1,5 @@
-// The parts the suggestions are made of: the trie's search by edits, the bounded edit
-// count, the phonetic key and the cost of a slip.
+// The parts the suggestions are made of: the trie's search by edits, from one end and from
+// both, the bounded edit count, the phonetic key and the cost of a slip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "suggest/edit_distance.h"
+#include "suggest/near_words.h"
 #include "suggest/phonetic_key.h"
 #include "suggest/prefix_trie.h"
 #include "suggest/spelling_cost.h"
@@ -18,6 +19,14 @@
 namespace {
 
 using Found = std::vector<std::pair<std::string, int>>;
+
+Found within(const NearWords& near, std::string_view typed) {
+  Found found;
+  near.forEachWithin(typed, [&found](std::string_view word, int edits) {
+    found.emplace_back(std::string(word), edits);
+  });
+  return found;
+}
 
 Found within(const PrefixTrie& trie, std::string_view typed, int limit = PrefixTrie::MaxEdits) {
   Found found;
@@ -80,6 +89,32 @@ TEST(PrefixTrieTest, FindsExactlyTheWordsWithinTwoEditsOfTheModel) {
           << "round " << round << ", typed " << typed << ", limit " << limit;
     }
     for (const std::string& word : list) ASSERT_TRUE(trie.contains(word));
+  }
+}
+
+// From both ends, with one edit held back for each half, the same words and counts as the
+// plain table, each once, in byte order; the empty word included.
+TEST(NearWordsTest, FindsExactlyTheWordsWithinTwoEditsOfTheModel) {
+  std::mt19937 random(23);
+  const std::string_view alphabets[] = {"ab", "abcA", "abcdeB\x80\xff", "etaoinshrdlu"};
+  EXPECT_TRUE(within(NearWords(), "abc").empty());
+  for (int round = 0; round < 200; ++round) {
+    const std::string_view alphabet = alphabets[round % 4];
+    std::vector<std::string> list;
+    for (int i = 0; i < 1 + round; ++i) list.push_back(randomWord(random, alphabet, 9));
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    const NearWords near(std::vector<std::string_view>(list.begin(), list.end()));
+    for (int probe = 0; probe < 20; ++probe) {
+      const std::string typed = randomWord(random, alphabet, 11);
+      Found want;
+      for (const std::string& word : list) {
+        const int edits = modelEdits(typed, word);
+        if (edits <= PrefixTrie::MaxEdits) want.emplace_back(word, edits);
+      }
+      ASSERT_EQ(within(near, typed), want) << "round " << round << ", typed " << typed;
+    }
+    for (const std::string& word : list) ASSERT_TRUE(near.contains(word));
   }
 }
 

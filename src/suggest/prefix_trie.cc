@@ -52,6 +52,18 @@ Row lessOrNothing(Row a, Row b) {
 // Whether some cell of `row` is below `value`. REQUIRES: value <= 0x80.
 bool someBelow(Row row, unsigned value) { return ((row - cells(value)) & ~row & High) != 0; }
 
+// Whether some cell of `row` is below the same cell of `most`. REQUIRES: every cell of
+// both below 0x7F.
+bool someCellBelow(Row row, Row most) { return (((most | High) - (row + Ones)) & High) != 0; }
+
+// `row` with Far in each cell above the same cell of `most`. REQUIRES: every cell of both
+// below 0x80.
+Row heldTo(Row row, Row most) {
+  const Row within = (((most | High) - row) & High) >> 7;  // 1 where most >= row.
+  const Row keep = within * 0xFF;
+  return (row & keep) | (FarRow & ~keep);
+}
+
 // 1 in each cell where `a` and `b` hold the same byte, else 0.
 Row sameCells(Row a, Row b) {
   const Row x = a ^ b;
@@ -70,10 +82,23 @@ PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
     return static_cast<unsigned char>(std::min<std::size_t>(length, MaxLength));
   };
   Node root;
-  for (const std::string_view word : words) {
+  // One node for each distinct beginning: a word adds those past what it shares with the
+  // word before it. Reserved at once, so the nodes take no room to grow into.
+  std::size_t count = 2;  // The root and the end.
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
     root.shortest = std::min(root.shortest, clampLength(word.size()));
     root.longest = std::max(root.longest, clampLength(word.size()));
+    std::size_t shared = 0;
+    if (i > 0) {
+      const std::string_view before = words[i - 1];
+      while (shared < before.size() && shared < word.size() && before[shared] == word[shared]) {
+        ++shared;
+      }
+    }
+    count += word.size() - shared;
   }
+  nodes_.reserve(count);
   nodes_.push_back(root);
   std::vector<Span> level{{0, static_cast<std::uint32_t>(words.size())}};
   std::vector<Span> next;
@@ -122,9 +147,12 @@ bool PrefixTrie::contains(std::string_view word) const {
   return nodes_[node].shortest == 0;
 }
 
-void PrefixTrie::forEachWithin(
-    std::string_view typed, int limit,
-    const std::function<void(std::string_view word, int edits)>& found) const {
+void PrefixTrie::forEachWithin(std::string_view typed, int limit, const Found& found) const {
+  forEachWithin(typed, limit, 0, found);
+}
+
+void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
+                               const Found& found) const {
   if (nodes_.empty()) return;
   const int n = static_cast<int>(typed.size());
   const auto q = [&typed](int j) { return fold(static_cast<unsigned char>(typed[j])); };
@@ -136,9 +164,12 @@ void PrefixTrie::forEachWithin(
   // (`ending`) and the one before it (`before`), to compare with the node's byte for a
   // replace and a swap; which cells lie within `typed` (`inside`); which may end a swap
   // (`swappable`); and how many bytes of `typed` follow each cell (`rest`, up to 0x7F).
+  // And the most each cell may hold (`most`: limit - 1 for the first `tight` beginnings of
+  // `typed`, else limit), and the most the cell one beginning longer may hold (`mostNext`).
   struct Depth {
-    Row ending = 0, before = 0, inside = 0, swappable = 0, rest = 0;
+    Row ending = 0, before = 0, inside = 0, swappable = 0, rest = 0, most = 0, mostNext = 0;
   };
+  const auto mostAt = [tight, limit](int j) { return j < tight ? limit - 1 : limit; };
   std::vector<Depth> depths(maxDepth + 1);
   for (int d = 0; d <= maxDepth; ++d) {
     for (int o = 0; o < Band; ++o) {
@@ -153,16 +184,26 @@ void PrefixTrie::forEachWithin(
         depths[d].inside |= Row{0xFF} << shift;
         depths[d].rest |= Row(std::min(n - j, 0x7F)) << shift;
       }
+      depths[d].most |= Row(std::max(mostAt(j), 0)) << shift;
+      depths[d].mostNext |= Row(std::max(mostAt(j + 1), 0)) << shift;
     }
   }
   std::vector<Row> rows(maxDepth + 1);          // rows[d]: the row of the beginning d bytes long.
   std::string path(maxDepth, '\0');             // The bytes of the beginning being looked at.
   std::vector<unsigned char> folded(maxDepth);  // The same, folded.
+  // The empty beginning: j bytes of `typed` left out, while each is within its most.
+  for (int j = 0, within = 1; j <= std::min(n, MaxEdits); ++j) {
+    within = within && j <= mostAt(j);
+    rows[0] |= Row(within ? j : Far) << (8 * (j + MaxEdits));
+  }
   for (int o = 0; o < Band; ++o) {
     const int j = o - MaxEdits;
-    rows[0] |= Row(j < 0 || j > n ? Far : j) << (8 * o);
+    if (j < 0 || j > std::min(n, MaxEdits)) rows[0] |= Row{Far} << (8 * o);
   }
-  if (nodes_[0].shortest == 0 && n <= limit) found(std::string_view(), n);
+  if (nodes_[0].shortest == 0 && n <= MaxEdits &&
+      static_cast<int>(cell(rows[0], n + MaxEdits)) <= limit) {
+    found(std::string_view(), n);
+  }
   if (maxDepth == 0) return;  // Only the empty word was near enough.
 
   // At each depth, the nodes of that depth still to look at: the rest of the continuations
@@ -244,10 +285,12 @@ void PrefixTrie::forEachWithin(
       }
       row = least(row, FarRow);
       row = (row & at.inside) | (FarRow & ~at.inside);
+      row = heldTo(row, at.most);
       // (A cell of Far - 1 or more gives the next one Far at best: no change.)
       for (int chain = 0; chain < MaxEdits && someBelow(row, Far - 1); ++chain) {
         row = least(row, (((row << 8) | Far) & Used) + Ones);
         row = (row & at.inside) | (FarRow & ~at.inside);
+        row = heldTo(row, at.most);
       }
       row = least(row, FarRow);
       if (unrelated) {
@@ -272,10 +315,11 @@ void PrefixTrie::forEachWithin(
     }
     if (d == maxDepth || node.firstChild == after.firstChild) continue;
 
-    narrowed[d + 1] = !someBelow(row, static_cast<unsigned>(limit));
+    narrowed[d + 1] = !someCellBelow(row, at.mostNext);
     if (narrowed[d + 1]) {
-      // A child's cell can stay within `limit` only by a byte that matches where this row
-      // has `limit`, or by swapping with this node's byte where the row above has less.
+      // A child's cell can stay within its most only by a byte that matches where this
+      // row has the most of the cell after, or by swapping with this node's byte where the
+      // row above has less.
       std::array<std::uint64_t, 4>& bytes = allowed[d + 1];
       bytes = {0, 0, 0, 0};
       const auto allow = [&bytes](int byte) {
@@ -284,8 +328,9 @@ void PrefixTrie::forEachWithin(
       for (int o = 0; o < Band; ++o) {
         const int j = d - MaxEdits + o;
         if (j < 0 || j >= n) continue;
-        if (static_cast<int>(cell(row, o)) == limit) allow(q(j));
-        if (j >= 1 && static_cast<int>(cell(up, o)) < limit && c == q(j)) {
+        const unsigned most = cell(at.mostNext, o);
+        if (cell(row, o) == most) allow(q(j));
+        if (j >= 1 && cell(up, o) < most && c == q(j)) {
           allow(q(j - 1));  // up's cell o is j - 1.
         }
       }

@@ -36,8 +36,15 @@ class PrefixTrie {
   // all whatever `typed` is, and for an English word in an English list with a limit of 2,
   // about 2,500 nodes. `found` must not change the trie. Throws std::bad_alloc.
   // REQUIRES: 0 <= limit <= MaxEdits.
-  void forEachWithin(std::string_view typed, int limit,
-                     const std::function<void(std::string_view word, int edits)>& found) const;
+  using Found = std::function<void(std::string_view word, int edits)>;
+  void forEachWithin(std::string_view typed, int limit, const Found& found) const;
+
+  // The same, for the ways of making a word from `typed` that have spent at most limit - 1
+  // edits each time they are done with one of the first `tight` bytes of `typed`: a
+  // word is found when one of them makes it within `limit`, and `edits` is the least
+  // such a way spends. Holding the start of `typed` to fewer edits leaves the walk far
+  // fewer beginnings to follow. REQUIRES: 1 <= limit <= MaxEdits when tight > 0.
+  void forEachWithin(std::string_view typed, int limit, int tight, const Found& found) const;
 
   // Nodes in the trie, one per distinct beginning of the words (the empty one included),
   // and the bytes of memory they take.

@@ -77,7 +77,7 @@ void Suggester::clear() {
   bytes_ = std::vector<char>();
   starts_ = std::vector<std::uint32_t>();
   indexed_ = 0;
-  trie_ = PrefixTrie();
+  near_ = NearWords();
   keyBytes_ = std::vector<char>();
   keyStarts_ = std::vector<std::uint32_t>();
   keyTrie_ = PrefixTrie();
@@ -86,9 +86,14 @@ void Suggester::clear() {
 }
 
 void Suggester::index() {
-  std::vector<std::string_view> words;
-  words.reserve(starts_.size());
-  for (std::uint32_t i = 0; i < starts_.size(); ++i) words.push_back(wordAt(i));
+  NearWords near;
+  {
+    std::vector<std::string_view> words;
+    words.reserve(starts_.size());
+    for (std::uint32_t i = 0; i < starts_.size(); ++i) words.push_back(wordAt(i));
+    sortInByteOrder(words);
+    near = NearWords(words);
+  }
 
   // Each word's phonetic key, then the words sorted by key and, for one key, by index.
   std::string allKeys;
@@ -99,9 +104,9 @@ void Suggester::index() {
     std::uint32_t word;
   };
   std::vector<Sound> sounds;
-  sounds.reserve(words.size());
-  for (std::uint32_t i = 0; i < words.size(); ++i) {
-    const std::string key = phoneticKey(words[i]);
+  sounds.reserve(starts_.size());
+  for (std::uint32_t i = 0; i < starts_.size(); ++i) {
+    const std::string key = phoneticKey(wordAt(i));
     sounds.push_back({leadingBytes(key), static_cast<std::uint32_t>(allKeys.size()),
                       static_cast<std::uint32_t>(key.size()), i});
     allKeys += key;
@@ -115,8 +120,6 @@ void Suggester::index() {
         const int order = keyOf(a).compare(keyOf(b));
         return order != 0 ? order < 0 : a.word < b.word;
       });
-  sortInByteOrder(words);
-  PrefixTrie trie(words);
 
   std::vector<char> keyBytes;
   std::vector<std::uint32_t> keyStarts, keyWords, soundWords;
@@ -132,6 +135,9 @@ void Suggester::index() {
   }
   keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
   keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
+  keyBytes.shrink_to_fit();  // They grew without knowing how many keys there are.
+  keyStarts.shrink_to_fit();
+  keyWords.shrink_to_fit();
   std::vector<std::string_view> keys;
   keys.reserve(keyStarts.size());
   for (std::size_t k = 0; k + 1 < keyStarts.size(); ++k) {
@@ -140,7 +146,7 @@ void Suggester::index() {
   PrefixTrie keyTrie(keys);
 
   // Nothing below can throw.
-  trie_ = std::move(trie);
+  near_ = std::move(near);
   keyBytes_ = std::move(keyBytes);
   keyStarts_ = std::move(keyStarts);
   keyTrie_ = std::move(keyTrie);
@@ -176,7 +182,7 @@ void Suggester::build() {
 }
 
 void Suggester::add(std::string_view word) {
-  if (!built_ || word.empty() || trie_.contains(word)) return;
+  if (!built_ || word.empty() || near_.contains(word)) return;
   for (std::uint32_t i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
     if (wordAt(i) == word) return;
   }
@@ -193,7 +199,7 @@ void Suggester::add(std::string_view word) {
 }
 
 std::size_t Suggester::memoryBytes() const {
-  return trie_.memoryBytes() + keyTrie_.memoryBytes() + bytes_.capacity() + keyBytes_.capacity() +
+  return near_.memoryBytes() + keyTrie_.memoryBytes() + bytes_.capacity() + keyBytes_.capacity() +
          (starts_.capacity() + keyStarts_.capacity() + keyWords_.capacity() +
           soundWords_.capacity()) *
              sizeof(std::uint32_t);
@@ -262,7 +268,7 @@ std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t l
                 {score, std::move(offered)});
     if (best.size() > limit) best.pop_back();
   };
-  trie_.forEachWithin(form, PrefixTrie::MaxEdits, [&](std::string_view candidate, int edits) {
+  near_.forEachWithin(form, [&](std::string_view candidate, int edits) {
     if (!candidate.empty()) consider(candidate, edits, -1);
   });
 

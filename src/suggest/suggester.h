@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "suggest/near_words.h"
 #include "suggest/prefix_trie.h"
 #include "suggest/spelling_cost.h"
 #include "wordtree/word_tree.h"
@@ -106,7 +107,7 @@ class Suggester {
   // Word i is bytes_[starts_[i], starts_[i + 1]), the last one up to the end of bytes_.
   std::vector<std::uint32_t> starts_;
   std::size_t indexed_ = 0;
-  PrefixTrie trie_;
+  NearWords near_;  // The words, for those within two edits.
   std::vector<char> keyBytes_;
   std::vector<std::uint32_t> keyStarts_;
   PrefixTrie keyTrie_;

@@ -1,0 +1,41 @@
+// The words within PrefixTrie::MaxEdits edits of a typed word, found from both ends: every
+// word within two edits of it is within one of its first half or of its second half (the
+// two edits cannot both fall in each), so a walk of the trie of the words that allows one
+// edit in the first half, and a walk of the trie of the words written backwards that
+// allows one edit in the second half, find them all between them, following far fewer
+// beginnings than a walk that allows two edits from the start (a third of the rows, on
+// Wikipedia's misspellings and Debian's american-english: bench/suggest_quality.sh).
+#ifndef SPELLCHECK_SUGGEST_NEAR_WORDS_H_
+#define SPELLCHECK_SUGGEST_NEAR_WORDS_H_
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "suggest/prefix_trie.h"
+
+class NearWords {
+ public:
+  // No words.
+  NearWords() = default;
+
+  // Over `words`, in O(their total length) and about twice the memory of one trie of
+  // them. Throws std::bad_alloc. REQUIRES: `words` are in byte order, no two equal.
+  explicit NearWords(const std::vector<std::string_view>& words);
+
+  // Whether `word` is here.
+  bool contains(std::string_view word) const { return forward_.contains(word); }
+
+  // Calls `found(word, edits)` once for each word at most PrefixTrie::MaxEdits edits from
+  // `typed`, as PrefixTrie::forEachWithin() counts them, in byte order. Costs the two
+  // walks, each at most O(nodes), and the sort of what they found. Throws std::bad_alloc.
+  void forEachWithin(std::string_view typed, const PrefixTrie::Found& found) const;
+
+  std::size_t memoryBytes() const { return forward_.memoryBytes() + backward_.memoryBytes(); }
+
+ private:
+  PrefixTrie forward_;   // The words.
+  PrefixTrie backward_;  // The words, each written backwards.
+};
+
+#endif  // SPELLCHECK_SUGGEST_NEAR_WORDS_H_
