@@ -10,11 +10,11 @@
 //
 // Costs. Nothing is built until the first suggest(): a run that asks for none pays
 // nothing. The first one copies the words and builds a trie over them, a trie of their
-// phonetic keys and the tables of costs, in O(total bytes + n log n) time: 45 ms and
-// 4.9 MiB for Debian's american-english (104,334 words). Each suggest() after that keeps
+// phonetic keys and the tables of costs, in O(total bytes + n log n) time: some 70 ms and
+// 6.7 MiB for Debian's american-english (104,334 words). Each suggest() after that keeps
 // no memory, and its time is bounded whatever the word: a word longer than MaxTypedLength
-// gets no suggestions; each walk works on every node at most once (about 2,600 rows for an
-// English word in an English list, some 0.13 ms); at most MaxSoundAlikes words are ranked
+// gets no suggestions; each walk works on every node at most once (about 1,400 rows for an
+// English word in an English list, some 0.1 ms); at most MaxSoundAlikes words are ranked
 // for their sound, and MaxAddedWords added words are looked at one by one; each candidate
 // costs O(|word| x |candidate|). bench/suggest_quality.sh measures all of it, 100,000
 // distinct unknown words and words of 79 bytes of junk among them.
