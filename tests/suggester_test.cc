@@ -199,7 +199,10 @@ TEST(SuggesterTest, AddedWordsAreSuggestedBeforeAndAfterTheBuild) {
   tree.insert("zebra");  // Before the build: the build reads the tree.
   suggester.add("zebra");
   EXPECT_EQ(suggester.suggest("zebar").front(), "zebra");
-  tree.insert("giraffe");
+  const Words before = suggester.suggest("girafe");  // Kept as a recent answer...
+  EXPECT_EQ(suggester.suggest("girafe"), before);
+  EXPECT_EQ(std::find(before.begin(), before.end(), "giraffe"), before.end());
+  tree.insert("giraffe");  // ... which an added word makes stale.
   suggester.add("giraffe");
   suggester.add("giraffe");
   EXPECT_EQ(suggester.suggest("girafe").front(), "giraffe");

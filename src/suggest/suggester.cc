@@ -73,6 +73,7 @@ std::optional<std::uint32_t> Suggester::findKey(std::string_view key) const {
 
 void Suggester::clear() {
   built_ = false;
+  recent_.clear();
   cost_.reset();
   bytes_ = std::vector<char>();
   starts_ = std::vector<std::uint32_t>();
@@ -186,6 +187,7 @@ void Suggester::add(std::string_view word) {
   for (std::uint32_t i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
     if (wordAt(i) == word) return;
   }
+  recent_.clear();  // The word may be a better answer than some of them.
   const std::size_t bytes = bytes_.size(), count = starts_.size();
   try {
     starts_.push_back(static_cast<std::uint32_t>(bytes));
@@ -208,7 +210,20 @@ std::size_t Suggester::memoryBytes() const {
 std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t limit) {
   if (word.empty() || word.size() > MaxTypedLength || limit == 0) return {};
   if (!built_) build();
+  const std::string typed(word);
+  const auto known = recent_.find(typed);
+  if (known != recent_.end() && known->second.first == limit) return known->second.second;
+  std::vector<std::string> out = rank(word, limit);
+  try {
+    if (recent_.size() >= MaxRecent) recent_.clear();
+    recent_[typed] = {limit, out};
+  } catch (const std::bad_alloc&) {
+    recent_.clear();  // Only a shortcut: the answer stands.
+  }
+  return out;
+}
 
+std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limit) const {
   const Capitals capitals = capitalsOf(word);
   // The list holds words with their first byte lowered; an all-capitals word is looked
   // for in small letters (the trie's walk ignores case anyway, the ranking does not).

@@ -12,7 +12,8 @@
 // nothing. The first one copies the words and builds a trie over them, a trie of their
 // phonetic keys and the tables of costs, in O(total bytes + n log n) time: some 70 ms and
 // 6.7 MiB for Debian's american-english (104,334 words). Each suggest() after that keeps
-// no memory, and its time is bounded whatever the word: a word longer than MaxTypedLength
+// no memory but its answer, among the last MaxRecent (a repeat is answered at once), and
+// its time is bounded whatever the word: a word longer than MaxTypedLength
 // gets no suggestions; each walk works on every node at most once (about 1,400 rows for an
 // English word in an English list, some 0.1 ms); at most MaxSoundAlikes words are ranked
 // for their sound, and MaxAddedWords added words are looked at one by one; each candidate
@@ -27,6 +28,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "suggest/near_words.h"
@@ -63,7 +66,8 @@ class Suggester {
   // words a new index, O(n log n). Throws std::bad_alloc, leaving the word out.
   void add(std::string_view word);
 
-  // Whether the index is built, and the bytes it takes; for the benchmark.
+  // Whether the index is built, and the bytes it takes (the recent answers aside, at most
+  // MaxRecent of them); for the benchmark.
   bool built() const { return built_; }
   std::size_t memoryBytes() const;
 
@@ -78,6 +82,12 @@ class Suggester {
   // Words added since the trie was made are looked through one by one; past this many,
   // the trie is made anew with them.
   static constexpr std::size_t MaxAddedWords = 256;
+  // The most recent answers kept: a report repeats its unknown words, and an editor asks
+  // for the same ones again and again. All are let go when there are this many more.
+  static constexpr std::size_t MaxRecent = 1024;
+
+  // The answer of suggest(), worked out.
+  std::vector<std::string> rank(std::string_view word, std::size_t limit) const;
 
   void build();
   // Forgets every word: as before the build.
@@ -113,6 +123,9 @@ class Suggester {
   PrefixTrie keyTrie_;
   std::vector<std::uint32_t> keyWords_;
   std::vector<std::uint32_t> soundWords_;
+  // Typed words and the limit and answer of the last suggest() for each, since the last
+  // add: at most MaxRecent of them.
+  std::unordered_map<std::string, std::pair<std::size_t, std::vector<std::string>>> recent_;
 };
 
 #endif  // SPELLCHECK_SUGGEST_SUGGESTER_H_
