@@ -129,7 +129,6 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   if (leaf->count < capacity_) {
     insertEntry(leaf, at, node);
     ++size_;
-    if (at == 0) smallestChanged(leaf, node);
     return;
   }
 
@@ -166,7 +165,6 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
   if (leaf->next != nullptr) leaf->next->previous = right.get();
   leaf->next = right.get();
   ++size_;
-  if (at == 0) smallestChanged(leaf, node);
 
   // Hang the new page beside the one it split from, splitting full pages on the way up.
   Child added = {right.get(), right->entries[0]};
@@ -193,7 +191,7 @@ void OrderIndex::addAt(const Place& place, TreeNode* node) {
     Inner* sibling = spares[spare++].release();
     Inner* into = sibling;
     int intoSlot = 0;
-    if (!(appending && slot == parent->count)) {
+    if (!appending) {  // Appending, the new page is the last on every level.
       moveUpperHalf(parent, sibling);
       for (int i = 0; i < sibling->count; ++i) sibling->entries[i].page->parent = sibling;
       const bool intoLeft = slot <= parent->count;
@@ -294,8 +292,7 @@ void OrderIndex::removePage(Page* page) {
       delete static_cast<Inner*>(page);
     }
     if (parent == nullptr) {
-      root_ = nullptr;
-      height_ = 0;
+      root_ = nullptr;  // It was a leaf: the height is 0.
       return;
     }
     --parent->count;

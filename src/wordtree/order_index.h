@@ -87,7 +87,9 @@ class OrderIndex {
     Entry entries[MaxPageCapacity];  // In word order.
   };
   // A child page and the smallest node under it. A word goes to the last child whose
-  // smallest node does not sort after it, or to the first child.
+  // smallest node does not sort after it, or to the first child: so the first child's
+  // smallest is never looked at, and only the others' are kept up to date. (A new word
+  // becomes a leaf's first entry only in the first leaf.)
   struct Child {
     Page* page;
     TreeNode* low;
@@ -123,7 +125,9 @@ class OrderIndex {
   int capacity_;          // Entries a page holds before it splits.
   std::uint64_t* steps_;  // Null when comparisons are not counted.
   Page* root_ = nullptr;  // Null when empty.
-  int height_ = 0;        // Levels of inner pages above the leaves; 0 when empty.
+  // Levels of inner pages above the leaves. A top page with one child goes at once, so
+  // the last leaf is the top: an empty index has height 0.
+  int height_ = 0;
   std::size_t size_ = 0;
 };
 

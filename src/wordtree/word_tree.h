@@ -58,53 +58,53 @@ class WordTree {
   // Frees every node, in a loop.
   ~WordTree();
 
-  // Costs, for n words: insert, add and search look at no more than
-  // WaitingWords::ProbeLimit + 1 table slots while the tree is not linked, and make
-  // O(log n) word comparisons once it is; linking costs O(n log n) once; remove costs a
-  // search, a walk of at most the deep-path depth, and O(log n) comparisons below it;
-  // print and forEachWord cost O(n).
+  // Each operation's cost, for n words, whatever the words and their order, is on its
+  // "Cost:" line; linking, which the calls that need the links do once, costs O(n log n).
 
   // Adds a copy of `word` as a new leaf. Returns 1 when added, 0 when an equal word was
   // already present (the tree is unchanged). A word the waiting words cannot hold (longer
   // than WaitingWords::MaxWordLength, past the byte limit) makes the tree link them first.
   // When memory runs out, std::bad_alloc propagates and the tree is left as it was.
+  // Cost: at most WaitingWords::ProbeLimit + 1 table slots waiting, O(log n) linked.
   int insert(std::string_view word);
 
   // The same as insert() for a caller that needs no result, such as the word list's load:
   // while the tree is not linked, a repeat is then told a few words later, which lets the
   // table's memory be fetched ahead, and a large list load twice as fast (see
-  // WaitingWords::add). Throws as insert() does.
+  // WaitingWords::add). Throws as insert() does. Cost: as insert().
   void add(std::string_view word);
 
   // Makes room for about `count` more words in a tree that has no links yet, so that
   // adding them does not grow the hash table many times over: a hint, which costs memory
-  // when too large and is ignored when that memory cannot be had.
+  // when too large and is ignored when that memory cannot be had. Cost: O(n + count).
   void reserve(std::size_t count);
 
   // Returns 1 when an equal word is present, 0 otherwise. The words do not change, but a
   // search may check added words for repeats, or link the tree when the table cannot
-  // tell, either of which can throw std::bad_alloc.
+  // tell, either of which can throw std::bad_alloc. Cost: as insert().
   int search(std::string_view word) const { return contains(word); }
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
   // A node with two children takes its in-order predecessor's word, and the predecessor's
   // node is the one released. Links the tree first, which can throw std::bad_alloc.
+  // Cost: a search, a walk down at most the deep-path depth, O(log n) below it.
   int remove(std::string_view word);
 
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
   // "-NO MISPELLED WORDS-" when empty), then " >\n". Links the tree first, which can
-  // throw std::bad_alloc.
+  // throw std::bad_alloc. Cost: O(n).
   void print(std::FILE* out = stdout) const;
-  // The same listing, handed to `out` in pieces (a word, a space, ...).
+  // The same listing, handed to `out` in pieces (a word, a space, ...); throws as the
+  // other print() does, and whatever `out` throws.
   void print(const std::function<void(std::string_view)>& out) const;
 
   // Calls `visit(word)` with every word held, waiting or linked, in no set order, without
-  // making links: O(n). A word given to add() again among the last few adds may come
-  // twice; every other word comes once. `visit` must not change the tree.
+  // making links. A word given to add() again among the last few adds may come
+  // twice; every other word comes once. `visit` must not change the tree. Cost: O(n).
   void forEachWord(const std::function<void(std::string_view)>& visit) const;
 
   // The top node, null when the tree is empty; for tests that check the tree's shape.
-  // Links the tree first, which can throw std::bad_alloc.
+  // Links the tree first, which can throw std::bad_alloc. Cost: O(1) once linked.
   const TreeNode* rootNode() const;
 
  private:
