@@ -34,8 +34,9 @@ class NearWords {
   std::size_t memoryBytes() const { return forward_.memoryBytes() + backward_.memoryBytes(); }
 
  private:
-  PrefixTrie forward_;   // The words.
-  PrefixTrie backward_;  // The words, each written backwards.
+  // Invariants: both hold the same words, `backward_` each of them written backwards.
+  PrefixTrie forward_;
+  PrefixTrie backward_;
 };
 
 #endif  // SPELLCHECK_SUGGEST_NEAR_WORDS_H_

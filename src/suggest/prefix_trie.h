@@ -39,11 +39,11 @@ class PrefixTrie {
   using Found = std::function<void(std::string_view word, int edits)>;
   void forEachWithin(std::string_view typed, int limit, const Found& found) const;
 
-  // The same, for the ways of making a word from `typed` that have spent at most limit - 1
-  // edits each time they are done with one of the first `tight` bytes of `typed`: a
-  // word is found when one of them makes it within `limit`, and `edits` is the least
-  // such a way spends. Holding the start of `typed` to fewer edits leaves the walk far
-  // fewer beginnings to follow. REQUIRES: 1 <= limit <= MaxEdits when tight > 0.
+  // The same, but only for the ways of making a word from `typed` that spend at most
+  // limit - 1 edits while they have used fewer than `tight` bytes of `typed`: a word is
+  // found when one of them makes it within `limit`, and `edits` is the least such a way
+  // spends. Holding the start of `typed` to fewer edits leaves the walk far fewer
+  // beginnings to follow. REQUIRES: 1 <= limit <= MaxEdits when tight > 0.
   void forEachWithin(std::string_view typed, int limit, int tight, const Found& found) const;
 
   // Nodes in the trie, one per distinct beginning of the words (the empty one included),

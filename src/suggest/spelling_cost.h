@@ -74,6 +74,8 @@ class SpellingCost {
   void endings(const std::vector<Letter>& letters, bool typedSide,
                std::vector<std::uint64_t>& out) const;
 
+  // Invariants: everything below is made once from `weights_` by the constructor, and only
+  // the scratch changes after it.
   SpellingWeights weights_;
   // replace_[a][b]: the cost of typing byte a for the word's byte b, both folded.
   std::array<std::array<std::uint16_t, 256>, 256> replace_;
