@@ -52,13 +52,13 @@ std::string_view Suggester::wordAt(std::uint32_t index) const {
   return std::string_view(bytes_.data() + start, end - start);
 }
 
-std::string_view Suggester::keyAt(std::uint32_t index) const {
-  return std::string_view(keyBytes_.data() + keyStarts_[index],
-                          keyStarts_[index + 1] - keyStarts_[index]);
+std::string_view Suggester::Index::keyAt(std::uint32_t key) const {
+  return std::string_view(keyBytes.data() + keyStarts[key], keyStarts[key + 1] - keyStarts[key]);
 }
 
-std::optional<std::uint32_t> Suggester::findKey(std::string_view key) const {
-  std::uint32_t low = 0, high = static_cast<std::uint32_t>(keyStarts_.size()) - 1;
+std::optional<std::uint32_t> Suggester::Index::findKey(std::string_view key) const {
+  if (keyStarts.empty()) return std::nullopt;
+  std::uint32_t low = 0, high = static_cast<std::uint32_t>(keyStarts.size()) - 1;
   while (low < high) {
     const std::uint32_t middle = low + (high - low) / 2;
     if (keyAt(middle) < key) {
@@ -67,8 +67,14 @@ std::optional<std::uint32_t> Suggester::findKey(std::string_view key) const {
       high = middle;
     }
   }
-  if (low + 1 < keyStarts_.size() && keyAt(low) == key) return low;
+  if (low + 1 < keyStarts.size() && keyAt(low) == key) return low;
   return std::nullopt;
+}
+
+std::size_t Suggester::Index::memoryBytes() const {
+  return near.memoryBytes() + keyTrie.memoryBytes() + keyBytes.capacity() +
+         (keyStarts.capacity() + keyWords.capacity() + soundWords.capacity()) *
+             sizeof(std::uint32_t);
 }
 
 void Suggester::clear() {
@@ -77,23 +83,26 @@ void Suggester::clear() {
   cost_.reset();
   bytes_ = std::vector<char>();
   starts_ = std::vector<std::uint32_t>();
+  base_ = Index();
+  baseEnd_ = 0;
+  added_ = Index();
   indexed_ = 0;
-  near_ = NearWords();
-  keyBytes_ = std::vector<char>();
-  keyStarts_ = std::vector<std::uint32_t>();
-  keyTrie_ = PrefixTrie();
-  keyWords_ = std::vector<std::uint32_t>();
-  soundWords_ = std::vector<std::uint32_t>();
 }
 
-void Suggester::index() {
-  NearWords near;
+Suggester::Index Suggester::indexOf(std::uint32_t first, std::uint32_t end) const {
+  std::vector<std::string_view> words;
+  words.reserve(end - first);
+  for (std::uint32_t i = first; i < end; ++i) words.push_back(wordAt(i));
+  return Index::of(words, first);
+}
+
+Suggester::Index Suggester::Index::of(const std::vector<std::string_view>& words,
+                                      std::uint32_t first) {
+  Index index;
   {
-    std::vector<std::string_view> words;
-    words.reserve(starts_.size());
-    for (std::uint32_t i = 0; i < starts_.size(); ++i) words.push_back(wordAt(i));
-    sortInByteOrder(words);
-    near = NearWords(words);
+    std::vector<std::string_view> sorted = words;
+    sortInByteOrder(sorted);
+    index.near = NearWords(sorted);
   }
 
   // Each word's phonetic key, then the words sorted by key and, for one key, by index.
@@ -105,11 +114,11 @@ void Suggester::index() {
     std::uint32_t word;
   };
   std::vector<Sound> sounds;
-  sounds.reserve(starts_.size());
-  for (std::uint32_t i = 0; i < starts_.size(); ++i) {
-    const std::string key = phoneticKey(wordAt(i));
+  sounds.reserve(words.size());
+  for (std::uint32_t i = 0; i < words.size(); ++i) {
+    const std::string key = phoneticKey(words[i]);
     sounds.push_back({leadingBytes(key), static_cast<std::uint32_t>(allKeys.size()),
-                      static_cast<std::uint32_t>(key.size()), i});
+                      static_cast<std::uint32_t>(key.size()), first + i});
     allKeys += key;
   }
   const auto keyOf = [&allKeys](const Sound& sound) {
@@ -144,16 +153,12 @@ void Suggester::index() {
   for (std::size_t k = 0; k + 1 < keyStarts.size(); ++k) {
     keys.emplace_back(keyBytes.data() + keyStarts[k], keyStarts[k + 1] - keyStarts[k]);
   }
-  PrefixTrie keyTrie(keys);
-
-  // Nothing below can throw.
-  near_ = std::move(near);
-  keyBytes_ = std::move(keyBytes);
-  keyStarts_ = std::move(keyStarts);
-  keyTrie_ = std::move(keyTrie);
-  keyWords_ = std::move(keyWords);
-  soundWords_ = std::move(soundWords);
-  indexed_ = starts_.size();
+  index.keyTrie = PrefixTrie(keys);
+  index.keyBytes = std::move(keyBytes);
+  index.keyStarts = std::move(keyStarts);
+  index.keyWords = std::move(keyWords);
+  index.soundWords = std::move(soundWords);
+  return index;
 }
 
 void Suggester::build() {
@@ -174,7 +179,8 @@ void Suggester::build() {
       starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
       bytes_.insert(bytes_.end(), word.begin(), word.end());
     }
-    index();
+    base_ = indexOf(0, static_cast<std::uint32_t>(starts_.size()));
+    baseEnd_ = indexed_ = starts_.size();
     built_ = true;
   } catch (...) {
     clear();
@@ -183,7 +189,7 @@ void Suggester::build() {
 }
 
 void Suggester::add(std::string_view word) {
-  if (!built_ || word.empty() || near_.contains(word)) return;
+  if (!built_ || word.empty() || base_.near.contains(word) || added_.near.contains(word)) return;
   for (std::uint32_t i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
     if (wordAt(i) == word) return;
   }
@@ -192,7 +198,18 @@ void Suggester::add(std::string_view word) {
   try {
     starts_.push_back(static_cast<std::uint32_t>(bytes));
     bytes_.insert(bytes_.end(), word.begin(), word.end());
-    if (starts_.size() - indexed_ >= MaxAddedWords) index();
+    if (starts_.size() - indexed_ >= MaxAddedWords) {
+      const auto end = static_cast<std::uint32_t>(starts_.size());
+      if ((end - baseEnd_) * 4 > baseEnd_) {
+        Index base = indexOf(0, end);
+        base_ = std::move(base);
+        added_ = Index();
+        baseEnd_ = end;
+      } else {
+        added_ = indexOf(static_cast<std::uint32_t>(baseEnd_), end);
+      }
+      indexed_ = end;
+    }
   } catch (...) {
     starts_.resize(count);
     bytes_.resize(bytes);
@@ -201,10 +218,8 @@ void Suggester::add(std::string_view word) {
 }
 
 std::size_t Suggester::memoryBytes() const {
-  return near_.memoryBytes() + keyTrie_.memoryBytes() + bytes_.capacity() + keyBytes_.capacity() +
-         (starts_.capacity() + keyStarts_.capacity() + keyWords_.capacity() +
-          soundWords_.capacity()) *
-             sizeof(std::uint32_t);
+  return base_.memoryBytes() + added_.memoryBytes() + bytes_.capacity() +
+         starts_.capacity() * sizeof(std::uint32_t);
 }
 
 std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t limit) {
@@ -283,25 +298,41 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
                 {score, std::move(offered)});
     if (best.size() > limit) best.pop_back();
   };
-  near_.forEachWithin(form, [&](std::string_view candidate, int edits) {
-    if (!candidate.empty()) consider(candidate, edits, -1);
-  });
+  const Index* const indexes[] = {&base_, &added_};
+  for (const Index* index : indexes) {
+    index->near.forEachWithin(form, [&](std::string_view candidate, int edits) {
+      if (!candidate.empty()) consider(candidate, edits, -1);
+    });
+  }
 
-  // The words that sound alike, the same key first; the ones within the edits are
-  // already in, and their repeats go below.
-  std::vector<std::pair<int, std::uint32_t>> keys;  // Key edits, key.
-  keyTrie_.forEachWithin(formKey, 1, [&](std::string_view key, int keyEdits) {
-    if (const std::optional<std::uint32_t> found = findKey(key))
-      keys.emplace_back(keyEdits, *found);
-  });
+  // The words that sound alike, the same key first (of the base, then of the added words);
+  // a repeat of a word within the edits goes below.
+  struct Key {
+    int edits;
+    int index;  // In `indexes`.
+    std::uint32_t key;
+    bool operator<(const Key& other) const {
+      if (edits != other.edits) return edits < other.edits;
+      return index != other.index ? index < other.index : key < other.key;
+    }
+  };
+  std::vector<Key> keys;
+  for (int i = 0; i < 2; ++i) {
+    indexes[i]->keyTrie.forEachWithin(formKey, 1, [&](std::string_view key, int keyEdits) {
+      if (const std::optional<std::uint32_t> found = indexes[i]->findKey(key)) {
+        keys.push_back({keyEdits, i, *found});
+      }
+    });
+  }
   std::sort(keys.begin(), keys.end());
   std::size_t soundAlikes = 0;
-  for (const auto& key : keys) {
-    for (std::uint32_t at = keyWords_[key.second];
-         at < keyWords_[key.second + 1] && soundAlikes < MaxSoundAlikes; ++at) {
-      const std::string_view candidate = wordAt(soundWords_[at]);
+  for (const Key& key : keys) {
+    const Index& index = *indexes[key.index];
+    for (std::uint32_t at = index.keyWords[key.key];
+         at < index.keyWords[key.key + 1] && soundAlikes < MaxSoundAlikes; ++at) {
+      const std::string_view candidate = wordAt(index.soundWords[at]);
       if (!lengthNear(candidate)) continue;
-      consider(candidate, PrefixTrie::MaxEdits + 1, key.first);
+      consider(candidate, PrefixTrie::MaxEdits + 1, key.edits);
       ++soundAlikes;
     }
   }

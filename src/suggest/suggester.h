@@ -63,7 +63,9 @@ class Suggester {
   // Makes `word` a candidate from now on: a word added to the list or accepted during the
   // run. Costs nothing before the build (which reads the tree, where the caller has put
   // the word too), and after it O(MaxAddedWords x its length), and every MaxAddedWords
-  // words a new index, O(n log n). Throws std::bad_alloc, leaving the word out.
+  // words an index of the added words, or of all words once the added ones pass a quarter
+  // of the others: O(log n) indexings of each word in all (10,000 words added to
+  // american-english: 0.08 s). Throws std::bad_alloc, leaving the word out.
   void add(std::string_view word);
 
   // Whether the index is built, and the bytes it takes (the recent answers aside, at most
@@ -79,12 +81,35 @@ class Suggester {
     std::uint32_t at;
     std::uint32_t length;
   };
-  // Words added since the trie was made are looked through one by one; past this many,
-  // the trie is made anew with them.
+  // Words added since the last index was made are looked through one by one; past this
+  // many, an index is made for them.
   static constexpr std::size_t MaxAddedWords = 256;
   // The most recent answers kept: a report repeats its unknown words, and an editor asks
   // for the same ones again and again. All are let go when there are this many more.
   static constexpr std::size_t MaxRecent = 1024;
+
+  // The words within two edits and the words by sound, of some of the stored words.
+  // Invariants: `near` holds the words; `keyBytes` the distinct phonetic keys of the words
+  // in byte order (key k is keyBytes[keyStarts[k], keyStarts[k + 1])), `keyTrie` the same
+  // keys, and for key k, soundWords[keyWords[k], keyWords[k + 1]) are the store indexes of
+  // its words, in increasing order; keyStarts and keyWords have one entry more than there
+  // are keys.
+  struct Index {
+    NearWords near;
+    std::vector<char> keyBytes;
+    std::vector<std::uint32_t> keyStarts;
+    PrefixTrie keyTrie;
+    std::vector<std::uint32_t> keyWords;
+    std::vector<std::uint32_t> soundWords;
+
+    // An index of `words`, words[i] being the stored word first + i. Throws
+    // std::bad_alloc.
+    static Index of(const std::vector<std::string_view>& words, std::uint32_t first);
+    std::string_view keyAt(std::uint32_t key) const;
+    // The number of `key` among the keys, or none.
+    std::optional<std::uint32_t> findKey(std::string_view key) const;
+    std::size_t memoryBytes() const;
+  };
 
   // The answer of suggest(), worked out.
   std::vector<std::string> rank(std::string_view word, std::size_t limit) const;
@@ -92,23 +117,17 @@ class Suggester {
   void build();
   // Forgets every word: as before the build.
   void clear();
-  // Makes the trie and the table of sounds over every stored word. Throws std::bad_alloc,
-  // changing nothing.
-  void index();
+  // Makes the index of the stored words [first, end). Throws std::bad_alloc.
+  Index indexOf(std::uint32_t first, std::uint32_t end) const;
   std::string_view wordAt(std::uint32_t index) const;
-  std::string_view keyAt(std::uint32_t index) const;
-  // The index of `key` among the keys, or none.
-  std::optional<std::uint32_t> findKey(std::string_view key) const;
 
-  // Invariants: before `built_`, every container is empty and `cost_` is null. Once built, the
-  // store
-  // (`bytes_`, `starts_`) holds each word once: the tree's at the build, never the empty
-  // word, in byte order, and then the words added since, in the order they came. The
-  // trie and the sounds hold the first `indexed_` of them, and the rest are fewer than
-  // MaxAddedWords. The sounds: the distinct phonetic keys of those words in byte order
-  // (key k is keyBytes_[keyStarts_[k], keyStarts_[k + 1])), a trie of them, and for key k
-  // the indexes of its words, soundWords_[keyWords_[k], keyWords_[k + 1]), in increasing
-  // order; keyStarts_ and keyWords_ have one entry more than there are keys.
+  // Invariants: before `built_`, every container is empty and `cost_` is null. Once built,
+  // the store (`bytes_`, `starts_`) holds each word once: the tree's at the build, never
+  // the empty word, in byte order, and then the words added since, in the order they came.
+  // `base_` indexes the first `baseEnd_` of them, `added_` those up to `indexed_`, and the
+  // rest are fewer than MaxAddedWords. When the words of `added_` come to more than a
+  // quarter of the base's, they all go into a new base: an added word is indexed anew
+  // O(log n) times, not once per MaxAddedWords words.
   const WordTree& words_;
   SpellingWeights weights_;
   std::unique_ptr<SpellingCost> cost_;  // Made by the build, with its tables.
@@ -116,13 +135,10 @@ class Suggester {
   std::vector<char> bytes_;
   // Word i is bytes_[starts_[i], starts_[i + 1]), the last one up to the end of bytes_.
   std::vector<std::uint32_t> starts_;
+  Index base_;
+  std::size_t baseEnd_ = 0;
+  Index added_;
   std::size_t indexed_ = 0;
-  NearWords near_;  // The words, for those within two edits.
-  std::vector<char> keyBytes_;
-  std::vector<std::uint32_t> keyStarts_;
-  PrefixTrie keyTrie_;
-  std::vector<std::uint32_t> keyWords_;
-  std::vector<std::uint32_t> soundWords_;
   // Typed words and the limit and answer of the last suggest() for each, since the last
   // add: at most MaxRecent of them.
   std::unordered_map<std::string, std::pair<std::size_t, std::vector<std::string>>> recent_;
