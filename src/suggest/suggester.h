@@ -64,8 +64,8 @@ class Suggester {
   // run. Costs nothing before the build (which reads the tree, where the caller has put
   // the word too), and after it O(MaxAddedWords x its length), and every MaxAddedWords
   // words an index of the added words, or of all words once the added ones pass a quarter
-  // of the others: O(log n) indexings of each word in all (10,000 words added to
-  // american-english: 0.08 s). Throws std::bad_alloc, leaving the word out.
+  // of the others (10,000 words added to american-english: 0.08 s in all). Throws
+  // std::bad_alloc, leaving the word out.
   void add(std::string_view word);
 
   // Whether the index is built, and the bytes it takes (the recent answers aside, at most
@@ -126,8 +126,8 @@ class Suggester {
   // the empty word, in byte order, and then the words added since, in the order they came.
   // `base_` indexes the first `baseEnd_` of them, `added_` those up to `indexed_`, and the
   // rest are fewer than MaxAddedWords. When the words of `added_` come to more than a
-  // quarter of the base's, they all go into a new base: an added word is indexed anew
-  // O(log n) times, not once per MaxAddedWords words.
+  // quarter of the base's, they all go into a new base: the base is made anew only when
+  // it has grown by a quarter, not for each MaxAddedWords words.
   const WordTree& words_;
   SpellingWeights weights_;
   std::unique_ptr<SpellingCost> cost_;  // Made by the build, with its tables.
