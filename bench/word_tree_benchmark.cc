@@ -48,8 +48,8 @@ void BM_Insert(benchmark::State& state, Order order) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Words inserted into a linked tree, one by one, after as many others: what the order
-// index's shortcuts for words that arrive in order are for.
+// Words inserted into a linked tree, one by one, after as many others: sorted, they are
+// what a shortcut in the order index for words that arrive in order would be for.
 void BM_InsertLinked(benchmark::State& state, Order order) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   const std::vector<std::string> first = words(count, order, "a");

@@ -19,7 +19,7 @@ std::string token(const char* prefix, int i) { return prefix + std::to_string(i 
 
 // The most steps one operation on a tree of `size` words may take: the probe limit, and
 // twice the comparisons of a balanced search with a few to spare (the order index is a
-// B+ tree of 64-entry pages, plus its shortcut for words that arrive in order).
+// B+ tree of 64-entry pages, searched by halves in each).
 std::uint64_t stepBound(std::size_t size) {
   return WaitingWords::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
 }
