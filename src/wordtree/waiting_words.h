@@ -93,8 +93,8 @@ class WaitingWords {
   // Each slot is 0 when free, else a word's place (its offset in the blocks plus one)
   // shifted up by hashBits_, over the low hashBits_ bits of its hash: the low bits of those
   // are its home, the rest a quick check before the word's bytes are compared. 8-byte
-  // slots instead of 16 (a whole hash and place) keep a two-million-word list's load 15%
-  // quicker (the million workload of bench/run.sh: 0.276 s against 0.329 s).
+  // slots instead of 16 (a whole hash and place): with 16, the million workload of
+  // bench/run.sh took 1.18 times as long and the small one 1.09 (medians of 15 pairs).
   using Slot = std::uint64_t;
 
   // A word given to add() and not yet checked: its home slot has been asked for early.
