@@ -57,22 +57,19 @@ std::string_view Suggester::Index::keyAt(std::uint32_t key) const {
 }
 
 std::optional<std::uint32_t> Suggester::Index::findKey(std::string_view key) const {
-  if (keyStarts.empty()) return std::nullopt;
-  std::uint32_t low = 0, high = static_cast<std::uint32_t>(keyStarts.size()) - 1;
-  while (low < high) {
-    const std::uint32_t middle = low + (high - low) / 2;
-    if (keyAt(middle) < key) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
+  // The keys with the same first eight bytes, in order: almost always one at most.
+  const std::uint64_t leading = leadingBytes(key);
+  auto at = std::lower_bound(keyLeading.begin(), keyLeading.end(), leading);
+  for (; at != keyLeading.end() && *at == leading; ++at) {
+    const auto number = static_cast<std::uint32_t>(at - keyLeading.begin());
+    if (keyAt(number) == key) return number;
   }
-  if (low + 1 < keyStarts.size() && keyAt(low) == key) return low;
   return std::nullopt;
 }
 
 std::size_t Suggester::Index::memoryBytes() const {
   return near.memoryBytes() + keyTrie.memoryBytes() + keyBytes.capacity() +
+         keyLeading.capacity() * sizeof(std::uint64_t) +
          (keyStarts.capacity() + keyWords.capacity() + soundWords.capacity()) *
              sizeof(std::uint32_t);
 }
@@ -154,6 +151,8 @@ Suggester::Index Suggester::Index::of(const std::vector<std::string_view>& words
     keys.emplace_back(keyBytes.data() + keyStarts[k], keyStarts[k + 1] - keyStarts[k]);
   }
   index.keyTrie = PrefixTrie(keys);
+  index.keyLeading.reserve(keys.size());
+  for (const std::string_view key : keys) index.keyLeading.push_back(leadingBytes(key));
   index.keyBytes = std::move(keyBytes);
   index.keyStarts = std::move(keyStarts);
   index.keyWords = std::move(keyWords);

@@ -99,6 +99,10 @@ class Suggester {
     std::vector<char> keyBytes;
     std::vector<std::uint32_t> keyStarts;
     PrefixTrie keyTrie;
+    // The first eight bytes of each key as a number (leadingBytes()), in the keys' order:
+    // a key is looked for among these numbers before its bytes are compared (perf: 9% of
+    // a suggestion went to comparing keys' bytes in a search, bench/suggest_quality.sh).
+    std::vector<std::uint64_t> keyLeading;
     std::vector<std::uint32_t> keyWords;
     std::vector<std::uint32_t> soundWords;
 
