@@ -28,9 +28,7 @@ std::vector<char*> argumentVector(const std::vector<std::string>& command) {
 }
 
 void startAsFromAShell(void (*pipeSignal)(int)) {
-  for (int ending : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2}) {
-    signal(ending, SIG_DFL);
-  }
+  for (int each = 1; each < NSIG; ++each) signal(each, SIG_DFL);  // SIGKILL, SIGSTOP: no-ops.
   signal(SIGPIPE, pipeSignal);
   sigset_t none;
   sigemptyset(&none);

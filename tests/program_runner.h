@@ -22,8 +22,8 @@ std::vector<std::string> programCommand();
 // The argument vector of `command` for exec: pointers into its strings, then null.
 std::vector<char*> argumentVector(const std::vector<std::string>& command);
 
-// In a child about to exec the program: every signal that ends a program back at its
-// default and none blocked, as a shell starts a program, whatever the test runner itself
+// In a child about to exec the program: every signal back at its default and none
+// blocked, as a shell starts a program, whatever the test runner itself
 // inherited (nohup ignores SIGHUP, for one). SIGPIPE is set to `pipeSignal`.
 void startAsFromAShell(void (*pipeSignal)(int));
 

@@ -133,11 +133,21 @@ class TerminalTest : public ::testing::Test {
   }
 
   // Waits for the program to end; returns its wait status.
+  // Fails the test, and ends the program, when it is still running after a minute.
   int finish() {
-    while (readSome(100)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readSome(100) && std::chrono::steady_clock::now() < deadline) {
     }
     int status = 0;
-    waitpid(child_, &status, 0);
+    while (waitpid(child_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not end; it wrote '" << pending_ << "'";
+        kill(child_, SIGKILL);
+        waitpid(child_, &status, 0);
+        break;
+      }
+      readSome(100);
+    }
     child_ = -1;
     return status;
   }
