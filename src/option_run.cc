@@ -28,14 +28,15 @@ void complain(Console& console, const std::string& file, const std::string& reas
 // Loads the word list at `path` into the run's tree. Returns false, after complaining,
 // when it cannot be read; a missing one is empty when `missingIsEmpty`.
 bool loadWordList(const std::string& path, bool missingIsEmpty, RunState& state, Console& console) {
-  std::string reason;
-  const int handle = platform::openForReading(path, reason);
+  platform::OpenFailure failure;
+  const int handle = platform::openForReading(path, failure);
   if (handle < 0) {
-    if (missingIsEmpty && reason == std::strerror(ENOENT)) return true;
-    complain(console, path, reason);
+    if (missingIsEmpty && failure.missing) return true;
+    complain(console, path, failure.reason);
     return false;
   }
   LoadResult result;
+  std::string reason;
   {
     BoundedReader file(handle, BoundedReader::DefaultFetchSize, ByteOrderMark::Skip);
     result = loadDictionary(file, state.dictionary, state.lineBuffer);
@@ -98,11 +99,11 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
   std::string reportLine;
   for (const std::string& name : documents) {
     const bool isStandardInput = name == "-";
-    std::string reason;
+    platform::OpenFailure failure;
     const int handle =
-        isStandardInput ? platform::StandardInput : platform::openForReading(name, reason);
+        isStandardInput ? platform::StandardInput : platform::openForReading(name, failure);
     if (handle < 0) {
-      complain(console, name, reason);
+      complain(console, name, failure.reason);
       trouble = true;
       continue;
     }

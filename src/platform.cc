@@ -27,13 +27,13 @@
 namespace platform {
 
 int openForReading(const std::string& path) {
-  std::string ignored;
+  OpenFailure ignored;
   return openForReading(path, ignored);
 }
 
 #ifdef _WIN32
 
-int openForReading(const std::string& path, std::string& reason) {
+int openForReading(const std::string& path, OpenFailure& failure) {
   const int handle = _open(path.c_str(), _O_RDONLY | _O_BINARY);
   if (handle < 0) {
     // A folder cannot be opened at all here; say so as POSIX does.
@@ -41,13 +41,14 @@ int openForReading(const std::string& path, std::string& reason) {
     struct _stat64 folder;
     const bool isFolder =
         error == EACCES && _stat64(path.c_str(), &folder) == 0 && (folder.st_mode & _S_IFDIR) != 0;
-    reason = std::strerror(isFolder ? EISDIR : error);
+    failure.reason = std::strerror(isFolder ? EISDIR : error);
+    failure.missing = error == ENOENT;
     return -1;
   }
   struct _stat64 info;
   const bool known = _fstat64(handle, &info) == 0;
   if (!known || (info.st_mode & _S_IFDIR) != 0) {
-    reason = std::strerror(known ? EISDIR : errno);
+    failure.reason = std::strerror(known ? EISDIR : errno);
     _close(handle);
     return -1;
   }
@@ -245,19 +246,20 @@ bool pauseForKey(int keyboard, int, std::string&) {
 
 #else  // POSIX
 
-int openForReading(const std::string& path, std::string& reason) {
+int openForReading(const std::string& path, OpenFailure& failure) {
   int handle;
   do {
     handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (handle < 0 && errno == EINTR);
   if (handle < 0) {
-    reason = std::strerror(errno);
+    failure.reason = std::strerror(errno);
+    failure.missing = errno == ENOENT;
     return -1;
   }
   struct stat info;
   const bool known = ::fstat(handle, &info) == 0;
   if (!known || S_ISDIR(info.st_mode)) {
-    reason = std::strerror(known ? EISDIR : errno);
+    failure.reason = std::strerror(known ? EISDIR : errno);
     ::close(handle);
     return -1;
   }

@@ -31,9 +31,13 @@ bool writeOutput(int handle, std::string_view bytes, std::string& reason);
 // Opens `path` for reading bytes as they are. Returns a handle, or -1 when the file is
 // missing, unreadable or a directory.
 int openForReading(const std::string& path);
-// The same, with `reason` set to the system's words for why it failed ("No such file or
-// directory", "Is a directory").
-int openForReading(const std::string& path, std::string& reason);
+// Why a file could not be opened.
+struct OpenFailure {
+  std::string reason;    // The system's words for it ("Is a directory").
+  bool missing = false;  // Nothing is there by that name.
+};
+// The same, with `failure` telling why it failed.
+int openForReading(const std::string& path, OpenFailure& failure);
 void closeInput(int handle);
 
 // The size in bytes of the regular file open as `handle`, or 0 when it is not one or the
