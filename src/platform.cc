@@ -24,6 +24,14 @@
 #include <unistd.h>
 #endif
 
+#ifdef _WIN32
+// The C runtime expands wildcards in the arguments (spellcheck -c docs\*.txt), since
+// Windows' command interpreters leave that to the program, as a POSIX shell does not.
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
+
 namespace platform {
 
 int openForReading(const std::string& path) {

@@ -333,6 +333,28 @@ TEST(OptionRunTest, SeveralDocuments) {
   });
 }
 
+// cmd.exe and PowerShell leave wildcards to the program, so the Windows build expands them.
+TEST(OptionRunTest, WildcardsAreExpandedOnWindows) {
+  if (!programIsWindows()) GTEST_SKIP() << "a POSIX shell expands them before the program runs";
+  const Files files = {{"Dict.txt", Dict}, {"a.txt", "the helo"}, {"notes.doc", "wrold"}};
+  runCases({
+      {"a pattern names the files it matches",
+       files,
+       {"-cn", "*.doc", "a?txt"},
+       "",
+       "notes.doc:1:1: " + misspelled("wrold") + "a.txt:1:5: " + misspelled("helo") + count(2),
+       "",
+       1},
+      {"a pattern that matches nothing is a name no file can have",
+       files,
+       {"-c", "z*.txt"},
+       "",
+       count(0),
+       "spellcheck: z*.txt: Invalid argument\n",
+       2},
+  });
+}
+
 TEST(OptionRunTest, Review) {
   const Files files = {{"Dict.txt", Dict}, {"Input.doc", "The Helo szat"}};
   const std::string report = misspelled("Helo") + misspelled("szat") + count(2) + Question;
