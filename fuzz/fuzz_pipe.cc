@@ -17,6 +17,7 @@
 #include "console.h"
 #include "dictionary_file.h"
 #include "fuzz_check.h"
+#include "memory_file.h"
 #include "known_word.h"
 #include "line_pieces.h"
 #include "pipe_mode.h"
@@ -31,14 +32,6 @@ bool isSpace(char byte) { return std::string_view(" \t\n\r\f\v").find(byte) != s
 std::vector<std::string> suggestionsFor(std::string_view word) {
   if (word.size() % 2 == 0) return {};
   return {std::string(word.rbegin(), word.rend())};
-}
-
-std::string fileBytes(int handle) {
-  std::string bytes;
-  lseek(handle, 0, SEEK_SET);
-  char chunk[65536];
-  for (ssize_t got; (got = read(handle, chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
-  return bytes;
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -17,6 +17,7 @@
 #include "console.h"
 #include "console_texts.h"
 #include "fuzz_check.h"
+#include "memory_file.h"
 #include "reference_run.h"
 #include "spell_check.h"
 #include "temp_dir.h"
@@ -108,14 +109,6 @@ void checkRun(const std::string& out, const std::optional<std::string>& dictBefo
     rest = next == std::string::npos ? "" : rest.substr(next);
   }
   check(records == listedBeforeEachAdd.size(), "one record for each word taken");
-}
-
-std::string fileBytes(int handle) {
-  std::string bytes;
-  lseek(handle, 0, SEEK_SET);
-  char chunk[65536];
-  for (ssize_t got; (got = read(handle, chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
-  return bytes;
 }
 
 }  // namespace

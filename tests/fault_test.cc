@@ -4,7 +4,6 @@
 // old bytes or its old bytes and whole records, an error must be reported exactly when a
 // word was not added, and a read error is never taken for the end of a file.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "console_texts.h"
 #include "program_runner.h"
+#include "small_disk.h"
 #include "temp_dir.h"
 
 namespace {
@@ -262,14 +262,8 @@ TEST_F(FaultTest, UnreadableFilesAreReported) {
 // which fills them to each level in turn. Needs root, to mount it.
 TEST_F(FaultTest, FullDiskLeavesTheListAsItWas) {
   const std::string disk = dir_.file("disk");
-  std::filesystem::create_directory(disk);
-  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0) {
-    GTEST_SKIP() << "mounting a small tmpfs needs root";
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const SmallDisk mounted(disk);
+  if (!mounted.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   dir_.write("disk/Input.doc", "szat");
   int refused = 0, added = 0;
   for (std::size_t size = 8192 - 12; size <= 8192; ++size) {

@@ -4,7 +4,6 @@
 // --version), and adds no word after the failure.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "console_texts.h"
 #include "program_runner.h"
+#include "small_disk.h"
 #include "temp_dir.h"
 
 namespace {
@@ -149,14 +149,8 @@ TEST_F(OutputErrorTest, ReaderGoneMidReviewEndsTheReviewThere) {
 // write that does not fit. Needs root, to mount a small tmpfs.
 TEST_F(OutputErrorTest, FullDiskUnderTheOutputEndsTheRun) {
   const std::string disk = dir_.file("disk");
-  std::filesystem::create_directory(disk);
-  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12k") != 0) {
-    GTEST_SKIP() << "mounting a small tmpfs needs root";
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const SmallDisk mounted(disk);
+  if (!mounted.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   std::string document;
   for (int i = 0; i < 2000; ++i) document += "szat" + std::to_string(i) + " ";
   dir_.write("Input.doc", document);
