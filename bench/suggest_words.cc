@@ -11,8 +11,10 @@
 
 #include "bounded_reader.h"
 #include "dictionary_file.h"
-#include "suggest/suggester.h"
-#include "wordtree/word_tree.h"
+#include "suggester.h"
+#include "word_tree.h"
+
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "wordtree/word_tree.h"
+#include "word_tree.h"
+
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
 
 namespace {
 

@@ -17,12 +17,14 @@
 #include "console.h"
 #include "dictionary_file.h"
 #include "fuzz_check.h"
-#include "memory_file.h"
 #include "known_word.h"
 #include "line_pieces.h"
+#include "memory_file.h"
 #include "pipe_mode.h"
 #include "temp_dir.h"
 #include "text_words.h"
+
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
 
 namespace {
 

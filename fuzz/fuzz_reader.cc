@@ -14,6 +14,8 @@
 #include "fuzz_check.h"
 #include "reference_run.h"
 
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const char delimiter = (data[0] & 1) != 0 ? ' ' : '\n';

@@ -22,6 +22,8 @@
 #include "spell_check.h"
 #include "temp_dir.h"
 
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
+
 namespace {
 
 using namespace texts;

@@ -14,10 +14,12 @@
 
 #include "../tests/suggest_model.h"
 #include "fuzz_check.h"
-#include "suggest/near_words.h"
-#include "suggest/phonetic_key.h"
-#include "suggest/suggester.h"
-#include "wordtree/word_tree.h"
+#include "near_words.h"
+#include "phonetic_key.h"
+#include "suggester.h"
+#include "word_tree.h"
+
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
 
 namespace {
 

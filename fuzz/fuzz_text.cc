@@ -14,6 +14,8 @@
 #include "text_document.h"
 #include "text_words.h"
 
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t fetchSize = 1 + (data[0] & 0x3F);  // 1 to 64 bytes a fetch.

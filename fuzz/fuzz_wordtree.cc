@@ -11,6 +11,8 @@
 #include "checked_tree.h"
 #include "fuzz_check.h"
 
+using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Few distinct bytes, so that words repeat and every removal case comes up; among them
   // the zero byte, a space, and bytes that sort after ASCII.

@@ -1,7 +1,9 @@
-#include "suggest/edit_distance.h"
+#include "edit_distance.h"
 
 #include <algorithm>
 #include <vector>
+
+namespace spellcheck {
 
 namespace {
 
@@ -37,3 +39,5 @@ int editsWithin(std::string_view a, std::string_view b, int limit) {
   }
   return up[m];
 }
+
+}  // namespace spellcheck

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace spellcheck {
+
 // A text's first eight bytes as a number that sorts as they do, missing bytes as zero.
 inline std::uint64_t leadingBytes(std::string_view text) {
   std::uint64_t key = 0;
@@ -49,5 +51,7 @@ void sortByLeadingBytes(std::vector<Item>& items, Leading leading, Less less) {
     first = end;
   }
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_

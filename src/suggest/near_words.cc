@@ -1,10 +1,12 @@
-#include "suggest/near_words.h"
+#include "near_words.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "suggest/leading_bytes_sort.h"
+#include "leading_bytes_sort.h"
+
+namespace spellcheck {
 
 namespace {
 
@@ -56,3 +58,5 @@ void NearWords::forEachWithin(std::string_view typed, const PrefixTrie::Found& f
     found(near[i].first, near[i].second);
   }
 }
+
+}  // namespace spellcheck

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "suggest/prefix_trie.h"
+#include "prefix_trie.h"
+
+namespace spellcheck {
 
 class NearWords {
  public:
@@ -38,5 +40,7 @@ class NearWords {
   PrefixTrie forward_;
   PrefixTrie backward_;
 };
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_NEAR_WORDS_H_

@@ -1,4 +1,6 @@
-#include "suggest/phonetic_key.h"
+#include "phonetic_key.h"
+
+namespace spellcheck {
 
 namespace {
 
@@ -194,3 +196,5 @@ std::string phoneticKey(std::string_view word) {
   }
   return out;
 }
+
+}  // namespace spellcheck

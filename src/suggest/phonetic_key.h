@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace spellcheck {
+
 // The key of `word`, letters taken without regard to ASCII case: one code per consonant
 // sound (`ph` and `f` are `f`; `c` before e, i or y is `s`, else `k`; `sh`, `ch` and the
 // `ti` of -tion are `X`; `th` is `0`; `x` is `ks`; ...), a leading vowel as `A` and the
@@ -14,5 +16,7 @@
 std::string phoneticKey(std::string_view word);
 
 constexpr std::size_t MaxPhoneticKey = 32;
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_PHONETIC_KEY_H_

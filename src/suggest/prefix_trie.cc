@@ -1,8 +1,10 @@
-#include "suggest/prefix_trie.h"
+#include "prefix_trie.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
+
+namespace spellcheck {
 
 namespace {
 
@@ -340,3 +342,5 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
     unrelatedReady[d] = 0;
   }
 }
+
+}  // namespace spellcheck

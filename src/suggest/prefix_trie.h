@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace spellcheck {
+
 class PrefixTrie {
  public:
   // The most edits forEachWithin() allows.
@@ -75,5 +77,7 @@ class PrefixTrie {
   // words.
   std::vector<Node> nodes_;
 };
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_PREFIX_TRIE_H_

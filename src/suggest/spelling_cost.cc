@@ -1,9 +1,11 @@
-#include "suggest/spelling_cost.h"
+#include "spelling_cost.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+
+namespace spellcheck {
 
 namespace {
 
@@ -218,3 +220,5 @@ int SpellingCost::between(std::string_view typedText, std::string_view wordText,
   const std::size_t lengthChange = n > m ? n - m : m - n;
   return cost + weights_.perLengthChange * static_cast<int>(lengthChange);
 }
+
+}  // namespace spellcheck

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace spellcheck {
+
 // The price of each kind of edit, in hundredths of an arbitrary one (which costs 100).
 // The defaults are tuned on a list of real misspellings; the quality benchmark can set
 // others to try them.
@@ -94,5 +96,7 @@ class SpellingCost {
   mutable std::vector<std::uint64_t> typedEnds_;
   mutable std::vector<std::uint64_t> wordEnds_;
 };
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_SPELLING_COST_H_

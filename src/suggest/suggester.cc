@@ -1,4 +1,4 @@
-#include "suggest/suggester.h"
+#include "suggester.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,9 +6,11 @@
 #include <new>
 #include <utility>
 
-#include "suggest/edit_distance.h"
-#include "suggest/leading_bytes_sort.h"
-#include "suggest/phonetic_key.h"
+#include "edit_distance.h"
+#include "leading_bytes_sort.h"
+#include "phonetic_key.h"
+
+namespace spellcheck {
 
 namespace {
 
@@ -368,3 +370,5 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   }
   return out;
 }
+
+}  // namespace spellcheck

@@ -32,10 +32,12 @@
 #include <utility>
 #include <vector>
 
-#include "suggest/near_words.h"
-#include "suggest/prefix_trie.h"
-#include "suggest/spelling_cost.h"
-#include "wordtree/word_tree.h"
+#include "near_words.h"
+#include "prefix_trie.h"
+#include "spelling_cost.h"
+#include "word_tree.h"
+
+namespace spellcheck {
 
 class Suggester {
  public:
@@ -147,5 +149,7 @@ class Suggester {
   // add: at most MaxRecent of them.
   std::unordered_map<std::string, std::pair<std::size_t, std::vector<std::string>>> recent_;
 };
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_SUGGEST_SUGGESTER_H_

@@ -11,7 +11,9 @@
 
 #include "reference_tree.h"
 #include "tree_listing.h"
-#include "wordtree/word_tree.h"
+#include "word_tree.h"
+
+namespace spellcheck {
 
 class CheckedTree {
  public:
@@ -118,5 +120,7 @@ class CheckedTree {
   ReferenceTree plain_;
   std::set<std::string> model_;
 };
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_SUPPORT_CHECKED_TREE_H_

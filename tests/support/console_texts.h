@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace spellcheck {
+
 namespace texts {
 
 inline const std::string Question =
@@ -24,5 +26,7 @@ inline std::string count(long long n) {
 }
 
 }  // namespace texts
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_CONSOLE_TEXTS_H_

@@ -13,6 +13,8 @@
 
 #include "console_texts.h"
 
+namespace spellcheck {
+
 // The bounded read over bytes: at most 79 bytes up to the delimiter, carriage returns
 // dropped; after a failure every read gives nothing, until skipPast(). A file's reader
 // drops a UTF-8 byte-order mark at its very start.
@@ -179,5 +181,7 @@ inline RunModel modelRun(const std::optional<std::string>& dict,
   run.out += Farewell;
   return run;
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_REFERENCE_RUN_H_

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace spellcheck {
+
 struct ReferenceWord {
   std::string word;
   std::size_t line;
@@ -95,5 +97,7 @@ inline std::vector<ReferenceWord> referenceWords(std::string document) {
   }
   return words;
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_REFERENCE_TEXT_H_

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "wordtree/tree_node.h"
+#include "tree_node.h"
+
+namespace spellcheck {
 
 class ReferenceTree {
  public:
@@ -93,5 +95,7 @@ inline std::string firstShapeDifference(const TreeNode* a, const TreeNode* b) {
   }
   return "";
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_REFERENCE_TREE_H_

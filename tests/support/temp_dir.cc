@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace spellcheck {
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "spellcheck-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -34,3 +36,5 @@ std::string readFile(const std::string& path) {
   if (!in) return "<missing>";
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace spellcheck

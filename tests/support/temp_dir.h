@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace spellcheck {
+
 class TempDir {
  public:
   TempDir();
@@ -25,5 +27,7 @@ class TempDir {
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_TEMP_DIR_H_

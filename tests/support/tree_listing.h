@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "wordtree/word_tree.h"
+#include "word_tree.h"
+
+namespace spellcheck {
 
 inline std::string listing(const WordTree& tree) {
   std::string text;
@@ -20,5 +22,7 @@ inline std::string listingOf(const std::set<std::string>& words) {
   for (const std::string& word : words) text += word + " ";
   return text + " >\n";
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_TREE_LISTING_H_

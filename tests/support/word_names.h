@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <string>
 
+namespace spellcheck {
+
 inline std::string numbered(int i, const char* prefix = "w") {
   char word[32];
   std::snprintf(word, sizeof word, "%s%07d", prefix, i);
   return word;
 }
+
+}  // namespace spellcheck
 
 #endif  // SPELLCHECK_TESTS_SUPPORT_WORD_NAMES_H_

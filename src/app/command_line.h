@@ -1,0 +1,58 @@
+// What the command line asks for. No argument at all is the bare run (Input.doc against
+// Dict.txt, then the review); any argument makes a run with options, parsed as GNU tools
+// parse theirs: grouped short options (-cn), --name=VALUE and --name VALUE, options and
+// FILEs in any order, "--" ending the options, and "-" naming standard input.
+#ifndef SPELLCHECK_COMMAND_LINE_H_
+#define SPELLCHECK_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spellcheck {
+
+// A run with options.
+struct Options {
+  std::string dictionary = "Dict.txt";  // -d: the word list.
+  std::optional<std::string> personal;  // -p: read after the word list; added words go here.
+  bool check = false;                   // -c: report only.
+  bool list = false;                    // -l: each unknown word on a line, nothing else.
+  bool positions = false;               // -n: FILE:LINE:COLUMN: before each report line.
+  bool pipe = false;                    // -a: pipe mode, ispell's protocol on standard input.
+  bool suggest = false;                 // -s: up to five suggestions after each report line.
+  std::vector<std::string> files;       // The documents, in order; "-" is standard input.
+};
+
+enum class Request {
+  BareRun,      // No argument: the fixed run in the current directory.
+  OptionRun,    // A run with `options`.
+  Help,         // --help or -h (the first of it and --version wins).
+  Version,      // --version or -V.
+  PipeVersion,  // -v or -vv: pipe mode's version line, as editors ask ispell for it.
+  UsageError,   // An unknown option, or one missing its value or given one it takes none.
+};
+
+struct CommandLine {
+  Request request = Request::BareRun;
+  Options options;    // For OptionRun.
+  std::string error;  // For UsageError: what was wrong, naming the option.
+};
+
+// Reads argv[1..argc-1]. Options are taken in order; the first --help, --version or
+// usage error decides, and what follows it is not looked at.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The two lines written to standard error for a usage error: "spellcheck: " and
+// `error`, then where to find help.
+std::string usageErrorText(const std::string& error);
+
+// The usage text for --help, ending in a line feed: the synopsis, one line per option,
+// and the exit statuses of both runs.
+std::string usageText();
+
+// The line printed by --version: "spellcheck X.Y.Z\n".
+std::string versionLine();
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_COMMAND_LINE_H_

@@ -1,0 +1,69 @@
+#include "console.h"
+
+#include "platform.h"
+
+namespace spellcheck {
+
+namespace {
+
+constexpr std::size_t GatherCapacity = 64 * 1024;
+
+}  // namespace
+
+Console::Console(int keyboard, int screen)
+    : keyboard_(keyboard), screen_(screen), replies_(keyboard) {
+  gathered_.reserve(GatherCapacity);
+}
+
+Console::~Console() { flush(); }
+
+void Console::write(std::string_view text) {
+  if (gathered_.size() + text.size() > GatherCapacity) flush();
+  if (failed_) return;
+  if (text.size() > GatherCapacity) {
+    hand(text);
+    return;
+  }
+  gathered_.append(text);
+}
+
+void Console::flush() {
+  if (gathered_.empty()) return;
+  hand(gathered_);
+  gathered_.clear();
+}
+
+void Console::hand(std::string_view bytes) {
+  if (failed_) return;
+  if (!platform::writeOutput(screen_, bytes, failure_)) failed_ = true;
+}
+
+ReadResult Console::readLine(LineBuffer& line) {
+  flush();
+  if (failed_) {
+    line[0] = '\0';
+    return ReadResult::Nothing;
+  }
+  return replies_.read(line, '\n');
+}
+
+void Console::clearScreen() {
+  flush();
+  if (!failed_ && !platform::clearScreen(screen_, failure_)) failed_ = true;
+}
+
+void Console::pauseForKey() {
+  flush();
+  if (!failed_ && !platform::pauseForKey(keyboard_, screen_, failure_)) failed_ = true;
+}
+
+int Console::finish(int status, int failureStatus) {
+  flush();
+  if (!failed_) return status;
+  std::string line = "spellcheck: write error: " + failure_ + "\n";
+  std::string ignored;
+  platform::writeOutput(platform::StandardError, line, ignored);
+  return failureStatus;
+}
+
+}  // namespace spellcheck

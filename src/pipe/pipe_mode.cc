@@ -1,0 +1,204 @@
+#include "pipe_mode.h"
+
+#include <optional>
+#include <set>
+
+#include "bounded_reader.h"
+#include "dictionary_file.h"
+#include "known_word.h"
+#include "platform.h"
+#include "text_words.h"
+#include "version.h"
+
+namespace spellcheck {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isTextSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isTextSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// How a command puts a word into the run's words.
+enum class Keep {
+  AsTyped,    // "*WORD": appended as typed.
+  LowerCase,  // "&WORD": appended with every ASCII letter lowered.
+  ThisRun,    // "@WORD": accepted until the run ends, never written.
+};
+
+class PipeSession {
+ public:
+  PipeSession(Console& console, int errors, PipeWords& words)
+      : console_(console), errors_(errors), words_(words) {}
+
+  // Answers or obeys the lines of `input` until it ends; returns the exit status.
+  int run(LinePieceReader& input);
+
+ private:
+  // Starts a line with its first piece: obeys a command, or tells where checking starts.
+  // Returns whether the line is to be checked.
+  bool startLine(const LinePiece& piece);
+  // Writes the answer for each word of `text`, which starts `offset` bytes into the line.
+  void checkWords(std::string_view text, std::size_t offset);
+  // Puts the word a command line names (the rest of its line) into the run's words.
+  void keep(std::string_view rest, bool wholeLine, Keep how);
+  void refuse(const char* what, std::string_view word, const char* why);
+  // Writes `trouble` on standard error; the exit status becomes 2.
+  void say(const std::string& trouble);
+
+  Console& console_;
+  int errors_;
+  PipeWords& words_;
+  bool terse_ = false;
+  // Stored forms of the words accepted with "@WORD" and not written since: a later
+  // "*WORD" writes them although the tree holds them.
+  std::set<std::string, std::less<>> acceptedOnly_;
+  std::string answer_;  // The answer being written, reused from word to word.
+  int status_ = 0;
+};
+
+int PipeSession::run(LinePieceReader& input) {
+  console_.write(pipeBanner());
+  console_.flush();
+  if (console_.failed()) return console_.finish(0, 2);
+  LinePiece piece;
+  bool checking = false;  // The current line is being checked, not obeyed.
+  for (;;) {
+    const PieceResult result = input.next(piece);
+    if (result == PieceResult::End) break;
+    if (result == PieceResult::Error) {
+      say("spellcheck: standard input: " + input.failure() + "\n");
+      break;
+    }
+    std::size_t skip = 0;
+    if (piece.first) {
+      checking = startLine(piece);
+      if (checking && !piece.text.empty() && piece.text.front() == '^') skip = 1;
+    }
+    if (!checking) continue;
+    checkWords(piece.text.substr(skip), piece.offset + skip);
+    if (piece.last) {
+      console_.write("\n");
+      console_.flush();
+      if (console_.failed()) break;
+    }
+  }
+  return console_.finish(status_, 2);
+}
+
+bool PipeSession::startLine(const LinePiece& piece) {
+  if (piece.text.empty()) return true;
+  const std::string_view rest = piece.text.substr(1);
+  const bool wholeLine = piece.last;
+  switch (piece.text.front()) {
+    case '*':
+      keep(rest, wholeLine, Keep::AsTyped);
+      return false;
+    case '&':
+      keep(rest, wholeLine, Keep::LowerCase);
+      return false;
+    case '@':
+      keep(rest, wholeLine, Keep::ThisRun);
+      return false;
+    case '!':
+      terse_ = true;
+      return false;
+    case '%':
+      terse_ = false;
+      return false;
+    // Every added word is on the disk once its line is read, so "#" (save) has nothing
+    // left to do; the formatter and verbose modes change nothing in how words are read.
+    case '#':
+    case '+':
+    case '-':
+    case '~':
+    case '`':
+      return false;
+    default:
+      return true;
+  }
+}
+
+void PipeSession::checkWords(std::string_view text, std::size_t offset) {
+  forEachWordInLine(text, [&](std::string_view word, std::size_t at) {
+    if (isKnownWord(words_.words, word)) {
+      if (!terse_) console_.write("*\n");
+      return;
+    }
+    const std::vector<std::string> suggestions =
+        words_.suggest ? words_.suggest(word) : std::vector<std::string>();
+    answer_.clear();
+    answer_ += suggestions.empty() ? "# " : "& ";
+    answer_ += word;
+    answer_ += ' ';
+    if (!suggestions.empty()) {
+      answer_ += std::to_string(suggestions.size());
+      answer_ += ' ';
+    }
+    answer_ += std::to_string(offset + at);
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+      answer_ += i == 0 ? ": " : ", ";
+      answer_ += suggestions[i];
+    }
+    answer_ += '\n';
+    console_.write(answer_);
+  });
+}
+
+void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
+  const char* what = how == Keep::ThisRun ? "accept" : "add";
+  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxTextWordLength), "line too long");
+  const std::string_view named = trimmed(rest);
+  if (named.empty()) return;
+  for (const char byte : named) {
+    if (isTextSpace(byte)) return refuse(what, named, "not one word");
+  }
+  const std::optional<WordSpan> span = wordIn(named);
+  // No letter, or longer than a word list line holds.
+  if (!span) return refuse(what, named, "not a word");
+  std::string word(named.substr(span->start, span->length));
+  if (how == Keep::LowerCase) {
+    for (char& byte : word) byte = lowerCase(byte);
+  }
+  std::string stored = word;
+  stored[0] = lowerCase(stored[0]);
+  const bool held = words_.words.search(stored) == 1;
+  if (how == Keep::ThisRun) {
+    if (!held) acceptedOnly_.insert(stored);
+  } else if (!held || acceptedOnly_.count(stored) != 0) {
+    if (appendWord(words_.addPath, word)) {
+      acceptedOnly_.erase(stored);
+    } else {
+      // Accepted for the run all the same: the editor shows it as accepted.
+      say("spellcheck: " + words_.addPath + ": could not add '" + word + "'\n");
+    }
+  }
+  if (held) return;
+  words_.words.insert(stored);
+  if (words_.learn) words_.learn(stored);
+}
+
+void PipeSession::refuse(const char* what, std::string_view word, const char* why) {
+  say(std::string("spellcheck: cannot ") + what + " '" + std::string(word) + "': " + why + "\n");
+}
+
+void PipeSession::say(const std::string& trouble) {
+  std::string ignored;  // Nowhere is left to say that standard error failed too.
+  platform::writeOutput(errors_, trouble, ignored);
+  status_ = 2;
+}
+
+}  // namespace
+
+std::string pipeBanner() {
+  return std::string("@(#) International Ispell Version 3.1.20 (but really spellcheck ") +
+         ProgramVersion + ")\n";
+}
+
+int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words) {
+  PipeSession session(console, errors, words);
+  return session.run(input);
+}
+
+}  // namespace spellcheck

@@ -1,0 +1,53 @@
+// Pipe mode (-a): the line protocol of ispell's pipe mode, which editors (Emacs' ispell
+// and flyspell among them) speak to a spell checker. The program answers each line with
+// one line per word and then a blank line; lines that start with a command character add
+// or accept words, or change how the answers are written.
+#ifndef SPELLCHECK_PIPE_MODE_H_
+#define SPELLCHECK_PIPE_MODE_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "line_pieces.h"
+#include "word_tree.h"
+
+namespace spellcheck {
+
+// What the run gives pipe mode.
+struct PipeWords {
+  // The word list and the personal list; each word accepted or added goes in too, with
+  // its first byte lowered as loading stores it.
+  WordTree& words;
+  // Where "*WORD" and "&WORD" append: the personal list, else the word list.
+  std::string addPath;
+  // Suggestions for an unknown word, best first; may be empty.
+  std::function<std::vector<std::string>(std::string_view word)> suggest;
+  // Told each word put into `words` during the run, in its stored form.
+  std::function<void(std::string_view word)> learn;
+};
+
+// The first line of pipe mode, and what -v prints:
+// "@(#) International Ispell Version 3.1.20 (but really spellcheck X.Y.Z)\n".
+std::string pipeBanner();
+
+// Writes the banner, then answers each line of `input` on `console`, until the input
+// ends. A line is checked word by word, as named documents are read: "*" for a known word
+// (left out in terse mode), "& WORD N OFFSET: S1, S2, ..." for an unknown one with N
+// suggestions, "# WORD OFFSET" for one without, OFFSET in bytes from the start of the line
+// as sent; then a blank line, and the console is flushed. A line that starts with a
+// command character is that command and has no answer:
+//   *WORD  appends WORD to `addPath` and accepts it;  &WORD  the same, in lower case;
+//   @WORD  accepts WORD for this run;  !  terse mode;  %  normal mode;
+//   ^...   checks the rest of the line;  #  +  -  ~  `  accepted and ignored.
+// Stops at once when a write to the console fails. Returns the exit status: 0, or 2
+// when a word could not be added or accepted or the input failed (each said on the output
+// handle `errors` as it happens), or when a write failed ("spellcheck: write error:
+// REASON" on standard error at the end).
+int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words);
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_PIPE_MODE_H_

@@ -1,0 +1,84 @@
+// Reads a document of ordinary text word by word (see text_words.h), with the line and
+// column where each word starts, in memory bounded whatever the input: a token longer
+// than the reader holds is boiled down as it streams past to the few bytes its word can
+// depend on, so a gigabyte with no whitespace costs no more than a short line.
+#ifndef SPELLCHECK_TEXT_DOCUMENT_H_
+#define SPELLCHECK_TEXT_DOCUMENT_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spellcheck {
+
+// A word of the document and where it starts: the line from 1 (a line feed ends a line,
+// so CR LF and LF documents count the same), and the column from 1, in bytes from the
+// start of the line (a tab is one byte; a byte-order mark at the start is not counted).
+struct DocumentWord {
+  std::string_view word;
+  std::size_t line;
+  std::size_t column;
+};
+
+class TextDocument {
+ public:
+  // Bytes asked of the input at a time.
+  static constexpr std::size_t DefaultFetchSize = 64 * 1024;
+  // The longest token held whole; a longer one is boiled down. Tests make it small.
+  static constexpr std::size_t DefaultTokenCapacity = 1024;
+  // The smallest token capacity that lets a boiled-down token grow again.
+  static constexpr std::size_t MinTokenCapacity = 96;
+
+  // Reads from `handle`, an open input that the caller keeps and closes. A UTF-8
+  // byte-order mark at its very start is dropped.
+  explicit TextDocument(int handle, std::size_t fetchSize = DefaultFetchSize,
+                        std::size_t tokenCapacity = DefaultTokenCapacity);
+  TextDocument(const TextDocument&) = delete;
+  TextDocument& operator=(const TextDocument&) = delete;
+
+  // The next word, or nothing at the end of the input or at a read error. The word's
+  // bytes stay valid until the next call. A token cut by a read error gives no word.
+  std::optional<DocumentWord> next();
+
+  // True once a read error has ended the input: what follows it was never read.
+  bool readFailed() const { return readFailed_; }
+  // Why, in the system's words ("Input/output error"); empty while nothing failed.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  // Fetches more bytes after end_, first moving what is held from next_ on to the front.
+  // Returns false at the end of the input or on a read error.
+  bool fetch();
+  // Boils the token held at [next_, end_) down to the bytes its word can depend on,
+  // or sets tooLong_ when it can have no word.
+  void boilDown();
+
+  int handle_;
+  std::size_t fetchSize_;
+  std::size_t tokenCapacity_;
+  // Bytes fetched and not yet read are [next_, end_); offset_ is the document offset of
+  // buffer_[0], the byte-order mark not counted.
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  std::size_t offset_ = 0;
+  std::size_t line_ = 1;       // The line of the byte at next_.
+  std::size_t lineStart_ = 0;  // The document offset where that line starts.
+  // The token being read: where it starts in the document, the bytes boiling down took
+  // off its front, whether its word has started within what is held, and whether it
+  // has been found to have no word.
+  std::size_t tokenOffset_ = 0;
+  std::size_t droppedFront_ = 0;
+  bool wordStarted_ = false;
+  bool tooLong_ = false;
+  bool markPending_ = true;  // The start of the input is still to be looked at for a mark.
+  bool atEnd_ = false;
+  bool readFailed_ = false;
+  std::string failure_;  // Set with readFailed_.
+};
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_TEXT_DOCUMENT_H_

@@ -1,0 +1,106 @@
+// The words of ordinary text, as a run with options reads a document: a token is a run
+// of bytes between ASCII whitespace, and its word is what is left once the punctuation
+// at either end is off. A token with no letter, or whose word is longer than the word
+// list can hold, has no word.
+#ifndef SPELLCHECK_TEXT_WORDS_H_
+#define SPELLCHECK_TEXT_WORDS_H_
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace spellcheck {
+
+// The longest word looked up: a word list line holds at most this many bytes, so a
+// longer word could never be found, nor added.
+constexpr std::size_t MaxTextWordLength = 79;
+
+namespace text_bytes {
+
+enum : unsigned char {
+  Space = 1,   // Separates tokens: space, tab, line feed, vertical tab, form feed, carriage return.
+  Punct = 2,   // ASCII punctuation: ! " # $ % & ' ( ) * + , - . / : ; < = > ? @ [ \ ] ^ _ ` { | } ~
+  Letter = 4,  // An ASCII letter, or any byte from 0x80 up (a part of a UTF-8 character).
+};
+
+constexpr std::array<unsigned char, 256> makeClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    unsigned char kind = 0;
+    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) kind = Space;
+    if ((byte >= '!' && byte <= '/') || (byte >= ':' && byte <= '@') ||
+        (byte >= '[' && byte <= '`') || (byte >= '{' && byte <= '~')) {
+      kind = Punct;
+    }
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte >= 0x80) {
+      kind = Letter;
+    }
+    classes[static_cast<std::size_t>(byte)] = kind;
+  }
+  return classes;
+}
+
+// What each byte is, by its unsigned value.
+inline constexpr std::array<unsigned char, 256> Classes = makeClasses();
+
+inline unsigned char classOf(char byte) { return Classes[static_cast<unsigned char>(byte)]; }
+
+}  // namespace text_bytes
+
+inline bool isTextSpace(char byte) { return text_bytes::classOf(byte) == text_bytes::Space; }
+
+// The length of the punctuation mark that `text` starts with, 0 when none: 1 for ASCII
+// punctuation, 3 for the UTF-8 marks ‘ ’ “ ” – — and …
+std::size_t markAtStart(std::string_view text);
+// The same for the mark that `text` ends with.
+std::size_t markAtEnd(std::string_view text);
+
+// Where a token's word starts in it and how long it is.
+struct WordSpan {
+  std::size_t start;
+  std::size_t length;
+};
+
+namespace text_bytes {
+
+inline bool isAsciiLetter(char byte) {
+  return static_cast<unsigned char>((byte | 0x20) - 'a') < 26;
+}
+
+// wordIn() for a token that may have marks at its ends.
+std::optional<WordSpan> wordWithMarksIn(std::string_view token);
+
+}  // namespace text_bytes
+
+// The word of `token`, a run of bytes with no whitespace: what is left once every mark
+// at either end is taken off (an apostrophe or a hyphen inside stays). Nothing when what
+// is left has no letter (numbers, dashes) or is longer than MaxTextWordLength bytes.
+inline std::optional<WordSpan> wordIn(std::string_view token) {
+  // Most tokens start and end with an ASCII letter, which no mark starts or ends with.
+  if (!token.empty() && token.size() <= MaxTextWordLength &&
+      text_bytes::isAsciiLetter(token.front()) && text_bytes::isAsciiLetter(token.back())) {
+    return WordSpan{0, token.size()};
+  }
+  return text_bytes::wordWithMarksIn(token);
+}
+
+// Calls found(word, offset) for each word of `line`, in order, `offset` being where the
+// word starts in `line`, in bytes. Every whitespace byte separates tokens.
+template <typename Found>
+void forEachWordInLine(std::string_view line, Found found) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && isTextSpace(line[at])) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !isTextSpace(line[at])) ++at;
+    if (at == start) break;
+    if (const std::optional<WordSpan> span = wordIn(line.substr(start, at - start))) {
+      found(line.substr(start + span->start, span->length), start + span->start);
+    }
+  }
+}
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_TEXT_WORDS_H_

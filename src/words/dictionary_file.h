@@ -1,0 +1,40 @@
+// The word list file: one word per line (CR LF or LF), read at start and grown at its
+// end when the user accepts a word.
+#ifndef SPELLCHECK_DICTIONARY_FILE_H_
+#define SPELLCHECK_DICTIONARY_FILE_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "bounded_reader.h"
+#include "word_tree.h"
+
+namespace spellcheck {
+
+enum class LoadResult {
+  Loaded,      // Every line was read.
+  CannotOpen,  // The file is missing, unreadable or a folder; `into` is as it was.
+  ReadError,   // Reading failed partway; the lines read whole before it were inserted.
+};
+
+// Inserts every line of the word list at `path` into `into`, its first byte lowered; an
+// empty line is the empty word, and a byte-order mark at the start is not part of the
+// first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`.
+LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer);
+// The same for a word list already open as `file`: Loaded or ReadError.
+LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer);
+
+// Appends CR LF and then `word` at the end of the file at `path`, creating the file when
+// it is missing, under a lock that other runs respect, and syncs it to the disk. Returns
+// true when the whole record is on the disk; on false the file holds exactly the bytes
+// it held before. When another program holds the lock, the append waits for it; after a
+// short while it calls `waiting` once, which tells the user and returns whether to go on
+// waiting. The word goes to the file that `path` names once the lock is had, even when
+// the file was replaced or deleted during the wait.
+bool appendWord(const std::string& path, std::string_view word,
+                const std::function<bool()>& waiting = {});
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_DICTIONARY_FILE_H_

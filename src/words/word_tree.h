@@ -1,0 +1,141 @@
+// An ordered set of words kept as an unbalanced binary search tree. The links are exactly
+// those of the textbook algorithms (a new word becomes a leaf; removing a node with two
+// children moves its in-order predecessor's word up), but the tree makes them only when
+// something needs them, and finds its way with an ordered index beside them, so that it
+// never walks a possibly million-deep chain.
+//
+// Words inserted while the tree has no links wait in the order they arrived, packed in
+// large blocks under a hash table that rejects repeats and answers search; no node is
+// made for them. The first call that needs the links or the order (rootNode, print,
+// remove of a present word) makes their nodes, sorts them and makes at once the links
+// that inserting them one by one in that order would have made. A word list that is only
+// loaded and searched is never linked. Once linked, the ordered index finds a word's
+// neighbours in word order: they answer search, and one of them is a new word's parent.
+//
+// Words are byte strings. They sort by unsigned byte value, a prefix before the longer
+// word; two words are equal only when they have the same bytes. No case folding, no locale.
+// One thread uses a tree at a time, const calls included (they may link it).
+#ifndef SPELLCHECK_WORDS_WORD_TREE_H_
+#define SPELLCHECK_WORDS_WORD_TREE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string_view>
+
+#include "order_index.h"
+#include "tree_node.h"
+#include "waiting_words.h"
+
+namespace spellcheck {
+
+// How the tree finds its way. The defaults suit real word lists; tests make the depth,
+// the pages and the byte limit small, so that few words reach the deep paths, split the
+// pages and make the tree link, and swap the hash and count the steps.
+struct WordTreeTuning {
+  // How deep remove() walks the links before it looks a node up by its neighbours.
+  int deepPathDepth = 64;
+  // Entries in a page of the order index.
+  int indexPageCapacity = OrderIndex::MaxPageCapacity;
+  // The most bytes the waiting words may take, each its length plus one; a word past
+  // that makes the tree link them.
+  std::size_t maxWaitingBytes = std::numeric_limits<std::size_t>::max();
+  // Kept of every word's hash: 0 sends every word to one slot, the worst any input could
+  // do, for the tests and benchmarks that prove the bound.
+  std::uint64_t hashMask = ~std::uint64_t{0};
+  // When set, counts the steps of lookups: table slots looked at and word comparisons.
+  std::uint64_t* steps = nullptr;
+  // The bits of a table slot that hold a word's place at first (tests make it small, so
+  // that the slots make room for more after a few blocks of words).
+  int placeBits = WaitingWords::DefaultPlaceBits;
+};
+
+class WordTree {
+ public:
+  explicit WordTree(const WordTreeTuning& tuning = WordTreeTuning());
+  WordTree(const WordTree&) = delete;
+  WordTree& operator=(const WordTree&) = delete;
+  // Frees every node, in a loop.
+  ~WordTree();
+
+  // Each operation's cost, for n words, whatever the words and their order, is on its
+  // "Cost:" line; linking, which the calls that need the links do once, costs O(n log n).
+
+  // Adds a copy of `word` as a new leaf. Returns 1 when added, 0 when an equal word was
+  // already present (the tree is unchanged). A word the waiting words cannot hold (longer
+  // than WaitingWords::MaxWordLength, past the byte limit) makes the tree link them first.
+  // When memory runs out, std::bad_alloc propagates and the tree is left as it was.
+  // Cost: at most WaitingWords::ProbeLimit + 1 table slots waiting, O(log n) linked.
+  int insert(std::string_view word);
+
+  // The same as insert() for a caller that needs no result, such as the word list's load:
+  // while the tree is not linked, a repeat is then told a few words later, which lets the
+  // table's memory be fetched ahead, and a large list load twice as fast (see
+  // WaitingWords::add). Throws as insert() does. Cost: as insert().
+  void add(std::string_view word);
+
+  // Makes room for about `count` more words in a tree that has no links yet, so that
+  // adding them does not grow the hash table many times over: a hint, which costs memory
+  // when too large and is ignored when that memory cannot be had. Cost: O(n + count).
+  void reserve(std::size_t count);
+
+  // Returns 1 when an equal word is present, 0 otherwise. The words do not change, but a
+  // search may check added words for repeats, or link the tree when the table cannot
+  // tell, either of which can throw std::bad_alloc. Cost: as insert().
+  int search(std::string_view word) const { return contains(word); }
+
+  // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
+  // A node with two children takes its in-order predecessor's word, and the predecessor's
+  // node is the one released. Links the tree first, which can throw std::bad_alloc.
+  // Cost: a search, a walk down at most the deep-path depth, O(log n) below it.
+  int remove(std::string_view word);
+
+  // Writes the listing to `out`: "< ", each word in order followed by one space (or
+  // "-NO MISPELLED WORDS-" when empty), then " >\n". Links the tree first, which can
+  // throw std::bad_alloc. Cost: O(n).
+  void print(std::FILE* out = stdout) const;
+  // The same listing, handed to `out` in pieces (a word, a space, ...); throws as the
+  // other print() does, and whatever `out` throws.
+  void print(const std::function<void(std::string_view)>& out) const;
+
+  // Calls `visit(word)` with every word held, waiting or linked, in no set order, without
+  // making links. A word given to add() again among the last few adds may come
+  // twice; every other word comes once. `visit` must not change the tree. Cost: O(n).
+  void forEachWord(const std::function<void(std::string_view)>& visit) const;
+
+  // The top node, null when the tree is empty; for tests that check the tree's shape.
+  // Links the tree first, which can throw std::bad_alloc. Cost: O(1) once linked.
+  const TreeNode* rootNode() const;
+
+ private:
+  // The link that points at the node holding `word`: `root` or a parent's `left` or
+  // `right`. REQUIRES: the tree is linked and holds the word.
+  TreeNode** linkTo(std::string_view word);
+  // Whether an equal word is in the tree, waiting or linked.
+  bool contains(std::string_view word) const;
+  // Makes nodes for the waiting words, links them, drops those that repeat an earlier
+  // one, and puts the rest in the order index. Throws std::bad_alloc when memory runs out,
+  // leaving them waiting.
+  void linkWaiting() const;
+
+  // Invariants. The tree is either waiting or linked:
+  // - waiting (root null): every word is in `waiting_`, in the order it arrived; `order_`
+  //   is empty and no node exists;
+  // - linked (root set): every word is in a node reached from `root` by the links the
+  //   plain algorithms make, and in `order_`; `waiting_` is empty.
+  // An empty tree is waiting. Linking is the one change from waiting to linked, and
+  // removing the last word the one way back. A const call may link the tree (and, while
+  // it waits, check added words for repeats): the words held stay the same.
+  WordTreeTuning tuning_;
+  mutable TreeNode* root = nullptr;  // Top of the links; null while waiting.
+  // Every node, in word order: finds a word, and a new word's neighbours, so its parent.
+  mutable OrderIndex order_;
+  // The words inserted while waiting, in the order they arrived.
+  mutable WaitingWords waiting_;
+};
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_WORDS_WORD_TREE_H_
