@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "console.h"
 #include "dictionary_file.h"
 #include "fuzz_check.h"
@@ -58,7 +59,7 @@ struct Model {
 
   void keep(std::string_view rest, bool whole, char how) {
     const char* what = how == '@' ? "accept" : "add";
-    if (!whole) return refuse(what, trimmed(rest).substr(0, MaxTextWordLength), "line too long");
+    if (!whole) return refuse(what, trimmed(rest).substr(0, MaxWordLength), "line too long");
     const std::string_view named = trimmed(rest);
     if (named.empty()) return;
     for (char byte : named) {
@@ -68,10 +69,10 @@ struct Model {
     if (!span) return refuse(what, named, "not a word");
     std::string word(named.substr(span->start, span->length));
     if (how == '&') {
-      for (char& byte : word) byte = lowerCase(byte);
+      for (char& byte : word) byte = ascii::toLower(byte);
     }
     std::string stored = word;
-    stored[0] = lowerCase(stored[0]);
+    stored[0] = ascii::toLower(stored[0]);
     const bool held = words.search(stored) == 1;
     if (how == '@') {
       if (!held) acceptedOnly.insert(stored);

@@ -1,12 +1,14 @@
 #include "document_scan.h"
 
+#include "ascii.h"
+
 namespace spellcheck {
 
 std::string_view normalizeToken(char* token) { return normalizeToken(token, lineLength(token)); }
 
 std::string_view normalizeToken(char* token, std::size_t length) {
   if (length == 0) return std::string_view(token, 0);
-  token[0] = lowerCase(token[0]);
+  token[0] = ascii::toLower(token[0]);
   const char last = token[length - 1];
   if (last == '.' || last == ',' || last == '?' || last == '!') {
     length -= 1;

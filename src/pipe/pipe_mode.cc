@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "ascii.h"
 #include "bounded_reader.h"
 #include "dictionary_file.h"
 #include "known_word.h"
@@ -148,7 +149,7 @@ void PipeSession::checkWords(std::string_view text, std::size_t offset) {
 
 void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
   const char* what = how == Keep::ThisRun ? "accept" : "add";
-  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxTextWordLength), "line too long");
+  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxWordLength), "line too long");
   const std::string_view named = trimmed(rest);
   if (named.empty()) return;
   for (const char byte : named) {
@@ -159,10 +160,10 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
   if (!span) return refuse(what, named, "not a word");
   std::string word(named.substr(span->start, span->length));
   if (how == Keep::LowerCase) {
-    for (char& byte : word) byte = lowerCase(byte);
+    for (char& byte : word) byte = ascii::toLower(byte);
   }
   std::string stored = word;
-  stored[0] = lowerCase(stored[0]);
+  stored[0] = ascii::toLower(stored[0]);
   const bool held = words_.words.search(stored) == 1;
   if (how == Keep::ThisRun) {
     if (!held) acceptedOnly_.insert(stored);

@@ -2,13 +2,14 @@
 
 #include <cctype>
 
+#include "ascii.h"
 #include "dictionary_file.h"
 
 namespace spellcheck {
 
 bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer) {
   console.readLine(lineBuffer);
-  answer.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lineBuffer[0]))));
+  answer.assign(1, ascii::toUpper(lineBuffer[0]));
   return answer == "Y";
 }
 

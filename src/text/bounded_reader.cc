@@ -10,9 +10,6 @@ namespace spellcheck {
 
 namespace {
 
-constexpr char ByteOrderMarkBytes[] = "\xEF\xBB\xBF";
-constexpr std::size_t ByteOrderMarkSize = 3;
-
 // Copies the bytes at `from` up to the first `delimiter` or `span` bytes, whichever comes
 // first, to `to`, and returns how many it copied. Lines and tokens are short: eight bytes
 // at a time, while all eight lie within `span`, beats a library call to find the end and
@@ -50,22 +47,17 @@ BoundedReader::BoundedReader(int handle, std::size_t fetchSize, ByteOrderMark ma
     : BoundedReader(handle, false, fetchSize, mark) {}
 
 BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark)
-    : handle_(handle),
+    : source_(handle, fetchSize, mark, CarriageReturns::Drop),
       owned_(owned),
-      fetchSize_(std::max<std::size_t>(fetchSize, 1)),
-      buffer_(std::max(fetchSize_, ByteOrderMarkSize)),
-      markPending_(mark == ByteOrderMark::Skip) {}
+      // Room for the first bytes of a mark, whatever the fetch size.
+      buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
 
 BoundedReader::BoundedReader(BoundedReader&& other) noexcept
-    : handle_(other.handle_),
+    : source_(std::move(other.source_)),
       owned_(other.owned_),
-      fetchSize_(other.fetchSize_),
       buffer_(std::move(other.buffer_)),
       next_(other.next_),
       end_(other.end_),
-      markPending_(other.markPending_),
-      atEnd_(other.atEnd_),
-      readFailed_(other.readFailed_),
       failed_(other.failed_),
       stored_(other.stored_),
       sawZero_(other.sawZero_) {
@@ -73,7 +65,7 @@ BoundedReader::BoundedReader(BoundedReader&& other) noexcept
 }
 
 BoundedReader::~BoundedReader() {
-  if (owned_) platform::closeInput(handle_);
+  if (owned_) platform::closeInput(source_.handle());
 }
 
 std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
@@ -82,49 +74,12 @@ std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
   return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip);
 }
 
-std::size_t BoundedReader::sizeHint() const { return platform::inputSize(handle_); }
-
-long BoundedReader::fetchPastMark() {
-  markPending_ = false;
-  std::size_t have = 0;
-  // A short fetch may bring fewer than three bytes: fetch on while they could still be
-  // the start of a mark.
-  while (have < ByteOrderMarkSize && std::memcmp(buffer_.data(), ByteOrderMarkBytes, have) == 0) {
-    const long got = platform::readInput(handle_, buffer_.data() + have,
-                                         std::min(fetchSize_, buffer_.size() - have));
-    if (got < 0) return -1;
-    if (got == 0) break;
-    have += static_cast<std::size_t>(got);
-  }
-  if (have >= ByteOrderMarkSize &&
-      std::memcmp(buffer_.data(), ByteOrderMarkBytes, ByteOrderMarkSize) == 0) {
-    have -= ByteOrderMarkSize;
-    std::memmove(buffer_.data(), buffer_.data() + ByteOrderMarkSize, have);
-    // Nothing after the mark yet: an ordinary fetch tells whether more follows.
-    if (have == 0) return platform::readInput(handle_, buffer_.data(), fetchSize_);
-  }
-  return static_cast<long>(have);
-}
+std::size_t BoundedReader::sizeHint() const { return source_.sizeHint(); }
 
 bool BoundedReader::refill() {
-  if (atEnd_) return false;
-  for (;;) {
-    const long got =
-        markPending_ ? fetchPastMark() : platform::readInput(handle_, buffer_.data(), fetchSize_);
-    if (got <= 0) {
-      atEnd_ = true;
-      readFailed_ = got < 0;
-      next_ = end_ = 0;
-      return false;
-    }
-    char* first = buffer_.data();
-    // Most files have no carriage return at all: the library's search finds that quickly.
-    char* firstReturn = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(got)));
-    char* last = firstReturn == nullptr ? first + got : std::remove(firstReturn, first + got, '\r');
-    next_ = 0;
-    end_ = static_cast<std::size_t>(last - first);
-    if (end_ > 0) return true;  // A fetch of nothing but carriage returns: fetch again.
-  }
+  next_ = 0;
+  end_ = source_.fetch(buffer_.data(), buffer_.size());
+  return end_ > 0;
 }
 
 ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
@@ -141,7 +96,7 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
   if (failed_) return finish(ReadResult::Nothing);
   for (;;) {
     if (next_ == end_ && !refill()) {
-      if (readFailed_) {
+      if (source_.failed()) {
         failed_ = true;
         return finish(ReadResult::Error);
       }
@@ -153,7 +108,7 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
     }
     const std::size_t next = next_;
     const char* from = buffer_.data() + next;
-    if (stored == MaxReadLength) {
+    if (stored == MaxWordLength) {
       // The buffer is full: the read succeeds only if the delimiter comes next.
       if (*from != delimiter) {
         failed_ = true;
@@ -162,7 +117,7 @@ ReadResult BoundedReader::read(LineBuffer& line, char delimiter) {
       next_ = next + 1;
       return finish(ReadResult::Read);
     }
-    const std::size_t span = std::min(end_ - next, MaxReadLength - stored);
+    const std::size_t span = std::min(end_ - next, MaxWordLength - stored);
     const std::size_t take = copyUpTo(line.data() + stored, from, span, delimiter, sawZero);
     stored += take;
     line[stored] = '\0';

@@ -1,32 +1,17 @@
 // Reads a file or the keyboard one line or one token at a time into the run's 80-byte
 // line buffer, dropping every carriage return, so CR LF and LF files read the same.
-#ifndef SPELLCHECK_BOUNDED_READER_H_
-#define SPELLCHECK_BOUNDED_READER_H_
+#ifndef SPELLCHECK_TEXT_BOUNDED_READER_H_
+#define SPELLCHECK_TEXT_BOUNDED_READER_H_
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
+#include "line_buffer.h"
+
 namespace spellcheck {
-
-// Bytes in the line buffer: at most 79 read bytes and the terminating zero.
-constexpr std::size_t LineCapacity = 80;
-constexpr std::size_t MaxReadLength = LineCapacity - 1;
-using LineBuffer = std::array<char, LineCapacity>;
-
-// The length of the zero-terminated text at `line`, at most 79 bytes: a plain loop is
-// quicker than a library call over so few.
-inline std::size_t lineLength(const char* line) {
-  std::size_t length = 0;
-  while (line[length] != '\0') ++length;
-  return length;
-}
-
-// `byte` in lower case: what std::tolower does in the "C" locale, the one the program
-// runs in (it never sets another), without a library call for each word.
-inline char lowerCase(char byte) { return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; }
 
 enum class ReadResult {
   Read,      // Up to 79 bytes stored, ended by the delimiter (consumed) or the end of input.
@@ -35,13 +20,9 @@ enum class ReadResult {
   Error,     // The input failed before the delimiter; the bytes read before it are stored.
 };
 
-// Whether a UTF-8 byte-order mark (EF BB BF) at the very start of the input is dropped.
-enum class ByteOrderMark { Keep, Skip };
-
 class BoundedReader {
  public:
-  // Bytes asked of the input at a time.
-  static constexpr std::size_t DefaultFetchSize = 64 * 1024;
+  static constexpr std::size_t DefaultFetchSize = ByteSource::DefaultFetchSize;
 
   // Reads from `handle`, an open input that the caller keeps and closes, asking it for
   // `fetchSize` bytes at a time, at least one (tests make it small, to cross many fetch
@@ -81,29 +62,23 @@ class BoundedReader {
   std::size_t sizeHint() const;
 
   // True once a read has met the end of the input or a read error.
-  bool atEnd() const { return atEnd_; }
+  bool atEnd() const { return source_.atEnd(); }
   // True once a read error has ended the input: what follows it was never read.
-  bool readFailed() const { return readFailed_; }
+  bool readFailed() const { return source_.failed(); }
+  // Why, in the system's words; empty while nothing failed.
+  const std::string& failure() const { return source_.failure(); }
 
  private:
   BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark);
   // Fetches more bytes, carriage returns dropped. Returns false at the end of the input
   // or on a read error.
   bool refill();
-  // Fetches the first bytes of the input into the buffer, as many as it takes to tell
-  // whether they start with a byte-order mark, and drops the mark. Returns the count
-  // left, or -1 on a read error.
-  long fetchPastMark();
 
-  int handle_;
-  bool owned_;                // Whether the destructor closes `handle_`.
-  std::size_t fetchSize_;     // Bytes asked of the input at a time.
+  ByteSource source_;
+  bool owned_;                // Whether the destructor closes the source's handle.
   std::vector<char> buffer_;  // Bytes fetched and not yet read are [next_, end_).
   std::size_t next_ = 0;
   std::size_t end_ = 0;
-  bool markPending_;  // A byte-order mark is still to be looked for at the start.
-  bool atEnd_ = false;
-  bool readFailed_ = false;
   bool failed_ = false;     // Set by Nothing, Overflow and Error; reads then store nothing.
   std::size_t stored_ = 0;  // Bytes the last read stored.
   bool sawZero_ = false;    // The last read may have stored a zero byte.
@@ -111,4 +86,4 @@ class BoundedReader {
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_BOUNDED_READER_H_
+#endif  // SPELLCHECK_TEXT_BOUNDED_READER_H_

@@ -1,15 +1,13 @@
 #include "line_pieces.h"
 
-#include <cerrno>
 #include <cstring>
 
-#include "platform.h"
 #include "text_words.h"
 
 namespace spellcheck {
 
 LinePieceReader::LinePieceReader(int handle, std::size_t capacity)
-    : handle_(handle), buffer_(capacity < 2 ? 2 : capacity) {}
+    : source_(handle, capacity < 2 ? 2 : capacity), buffer_(source_.fetchSize()) {}
 
 PieceResult LinePieceReader::next(LinePiece& piece) {
   for (;;) {
@@ -71,10 +69,9 @@ long LinePieceReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  const long got = platform::readInput(handle_, buffer_.data() + end_, buffer_.size() - end_);
-  if (got > 0) end_ += static_cast<std::size_t>(got);
-  if (got < 0) failure_ = std::strerror(errno);
-  return got;
+  const std::size_t got = source_.fetch(buffer_.data() + end_, buffer_.size() - end_);
+  end_ += got;
+  return got > 0 ? 1 : source_.failed() ? -1 : 0;
 }
 
 void LinePieceReader::handOver(LinePiece& piece, std::size_t end, bool last, bool tokenCut) {

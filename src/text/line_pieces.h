@@ -1,13 +1,15 @@
 // Reads an input line by line, for a program that answers each line before the next one
 // is sent (an editor driving pipe mode): a line of any length is handed over in pieces of
 // bounded size, cut only after whitespace, so every word of a line stays in one piece.
-#ifndef SPELLCHECK_LINE_PIECES_H_
-#define SPELLCHECK_LINE_PIECES_H_
+#ifndef SPELLCHECK_TEXT_LINE_PIECES_H_
+#define SPELLCHECK_TEXT_LINE_PIECES_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "byte_source.h"
 
 namespace spellcheck {
 
@@ -46,7 +48,7 @@ class LinePieceReader {
   PieceResult next(LinePiece& piece);
 
   // After Error: why reading failed, in the system's words ("Input/output error").
-  const std::string& failure() const { return failure_; }
+  const std::string& failure() const { return source_.failure(); }
 
  private:
   // Reads more bytes after the ones held, moving those to the front first. Returns the
@@ -55,7 +57,7 @@ class LinePieceReader {
   // Hands over [begin_, end) as the next piece of the current line.
   void handOver(LinePiece& piece, std::size_t end, bool last, bool tokenCut);
 
-  int handle_;
+  ByteSource source_;
   // Bytes read and not yet handed over are [begin_, end_); buffer_.size() is the capacity.
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
@@ -65,9 +67,8 @@ class LinePieceReader {
   bool skipping_ = false;       // The rest of a cut token is being skipped.
   bool ended_ = false;          // The input has ended or failed.
   bool failed_ = false;         // It failed.
-  std::string failure_;         // Why, once failed_.
 };
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_LINE_PIECES_H_
+#endif  // SPELLCHECK_TEXT_LINE_PIECES_H_

@@ -1,18 +1,13 @@
 #include "text_document.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "platform.h"
 #include "text_words.h"
 
 namespace spellcheck {
 
 namespace {
-
-constexpr char ByteOrderMarkBytes[] = "\xEF\xBB\xBF";
-constexpr std::size_t ByteOrderMarkSize = 3;
 
 unsigned char byteAt(const char* bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]);
@@ -21,15 +16,14 @@ unsigned char byteAt(const char* bytes, std::size_t at) {
 }  // namespace
 
 TextDocument::TextDocument(int handle, std::size_t fetchSize, std::size_t tokenCapacity)
-    : handle_(handle),
-      fetchSize_(std::max<std::size_t>(fetchSize, 1)),
+    : source_(handle, fetchSize, ByteOrderMark::Skip),
       tokenCapacity_(std::max(tokenCapacity, MinTokenCapacity)),
-      buffer_(tokenCapacity_ + fetchSize_ + ByteOrderMarkSize + 1) {
+      // Room for the token held, a fetch, the first bytes of a mark, and the space after.
+      buffer_(tokenCapacity_ + source_.fetchSize() + 3 + 1) {
   buffer_[end_] = ' ';
 }
 
 bool TextDocument::fetch() {
-  if (atEnd_) return false;
   if (next_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + next_, end_ - next_);
     offset_ += next_;
@@ -38,35 +32,10 @@ bool TextDocument::fetch() {
   }
   // Room for a fetch: what is held is a token of at most tokenCapacity_ bytes (longer
   // ones are boiled down first), or the first bytes of the input.
-  const std::size_t before = end_;
-  for (;;) {
-    const long got = platform::readInput(handle_, buffer_.data() + end_, fetchSize_);
-    if (got <= 0) {
-      atEnd_ = true;
-      readFailed_ = got < 0;
-      if (readFailed_) failure_ = std::strerror(errno);
-      buffer_[end_] = ' ';
-      return !readFailed_ && end_ > before;
-    }
-    end_ += static_cast<std::size_t>(got);
-    if (markPending_) {
-      // A short fetch may bring fewer than three bytes: fetch on while they could still
-      // be the start of a mark.
-      if (end_ < ByteOrderMarkSize && std::memcmp(buffer_.data(), ByteOrderMarkBytes, end_) == 0) {
-        continue;
-      }
-      markPending_ = false;
-      if (end_ >= ByteOrderMarkSize &&
-          std::memcmp(buffer_.data(), ByteOrderMarkBytes, ByteOrderMarkSize) == 0) {
-        end_ -= ByteOrderMarkSize;
-        std::memmove(buffer_.data(), buffer_.data() + ByteOrderMarkSize, end_);
-      }
-    }
-    if (end_ > before) {
-      buffer_[end_] = ' ';
-      return true;
-    }
-  }
+  const std::size_t got = source_.fetch(buffer_.data() + end_, buffer_.size() - 1 - end_);
+  end_ += got;
+  buffer_[end_] = ' ';
+  return got > 0;
 }
 
 void TextDocument::boilDown() {
@@ -90,7 +59,7 @@ void TextDocument::boilDown() {
   if (!word.empty()) {
     std::size_t wordEnd = word.size();
     while (const std::size_t mark = markAtEnd(word.substr(0, wordEnd))) wordEnd -= mark;
-    if (wordEnd > MaxTextWordLength) {
+    if (wordEnd > MaxWordLength) {
       tooLong_ = true;
       next_ = end_;
       return;
@@ -99,7 +68,7 @@ void TextDocument::boilDown() {
     // they reach past the longest word, whatever follows makes the word too long, so a
     // longer run of them need not be held.
     keep = wordEnd;
-    while (keep <= MaxTextWordLength && keep < word.size()) {
+    while (keep <= MaxWordLength && keep < word.size()) {
       const std::size_t mark = markAtStart(word.substr(keep));
       if (mark == 0) {  // Cannot happen: only marks follow the word's end.
         keep = word.size();
@@ -160,7 +129,7 @@ std::optional<DocumentWord> TextDocument::next() {
       }
       const std::size_t held = end_ - next_;
       if (!fetch()) {
-        if (readFailed_) return std::nullopt;  // The token it cut is dropped.
+        if (source_.failed()) return std::nullopt;  // The token it cut is dropped.
         tokenEnd = end_;
         break;
       }

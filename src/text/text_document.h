@@ -2,14 +2,16 @@
 // column where each word starts, in memory bounded whatever the input: a token longer
 // than the reader holds is boiled down as it streams past to the few bytes its word can
 // depend on, so a gigabyte with no whitespace costs no more than a short line.
-#ifndef SPELLCHECK_TEXT_DOCUMENT_H_
-#define SPELLCHECK_TEXT_DOCUMENT_H_
+#ifndef SPELLCHECK_TEXT_TEXT_DOCUMENT_H_
+#define SPELLCHECK_TEXT_TEXT_DOCUMENT_H_
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "byte_source.h"
 
 namespace spellcheck {
 
@@ -24,8 +26,7 @@ struct DocumentWord {
 
 class TextDocument {
  public:
-  // Bytes asked of the input at a time.
-  static constexpr std::size_t DefaultFetchSize = 64 * 1024;
+  static constexpr std::size_t DefaultFetchSize = ByteSource::DefaultFetchSize;
   // The longest token held whole; a longer one is boiled down. Tests make it small.
   static constexpr std::size_t DefaultTokenCapacity = 1024;
   // The smallest token capacity that lets a boiled-down token grow again.
@@ -43,9 +44,9 @@ class TextDocument {
   std::optional<DocumentWord> next();
 
   // True once a read error has ended the input: what follows it was never read.
-  bool readFailed() const { return readFailed_; }
+  bool readFailed() const { return source_.failed(); }
   // Why, in the system's words ("Input/output error"); empty while nothing failed.
-  const std::string& failure() const { return failure_; }
+  const std::string& failure() const { return source_.failure(); }
 
  private:
   // Fetches more bytes after end_, first moving what is held from next_ on to the front.
@@ -55,8 +56,7 @@ class TextDocument {
   // or sets tooLong_ when it can have no word.
   void boilDown();
 
-  int handle_;
-  std::size_t fetchSize_;
+  ByteSource source_;
   std::size_t tokenCapacity_;
   // Bytes fetched and not yet read are [next_, end_); offset_ is the document offset of
   // buffer_[0], the byte-order mark not counted.
@@ -73,12 +73,8 @@ class TextDocument {
   std::size_t droppedFront_ = 0;
   bool wordStarted_ = false;
   bool tooLong_ = false;
-  bool markPending_ = true;  // The start of the input is still to be looked at for a mark.
-  bool atEnd_ = false;
-  bool readFailed_ = false;
-  std::string failure_;  // Set with readFailed_.
 };
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_TEXT_DOCUMENT_H_
+#endif  // SPELLCHECK_TEXT_TEXT_DOCUMENT_H_

@@ -35,7 +35,7 @@ std::optional<WordSpan> text_bytes::wordWithMarksIn(std::string_view token) {
   std::size_t end = token.size();
   while (const std::size_t mark = markAtStart(token.substr(start, end - start))) start += mark;
   while (const std::size_t mark = markAtEnd(token.substr(start, end - start))) end -= mark;
-  if (end - start > MaxTextWordLength) return std::nullopt;
+  if (end - start > MaxWordLength) return std::nullopt;
   for (std::size_t at = start; at < end; ++at) {
     if (text_bytes::classOf(token[at]) == text_bytes::Letter) return WordSpan{start, end - start};
   }

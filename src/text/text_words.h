@@ -10,11 +10,10 @@
 #include <optional>
 #include <string_view>
 
-namespace spellcheck {
+#include "ascii.h"
+#include "line_buffer.h"
 
-// The longest word looked up: a word list line holds at most this many bytes, so a
-// longer word could never be found, nor added.
-constexpr std::size_t MaxTextWordLength = 79;
+namespace spellcheck {
 
 namespace text_bytes {
 
@@ -64,10 +63,6 @@ struct WordSpan {
 
 namespace text_bytes {
 
-inline bool isAsciiLetter(char byte) {
-  return static_cast<unsigned char>((byte | 0x20) - 'a') < 26;
-}
-
 // wordIn() for a token that may have marks at its ends.
 std::optional<WordSpan> wordWithMarksIn(std::string_view token);
 
@@ -75,11 +70,11 @@ std::optional<WordSpan> wordWithMarksIn(std::string_view token);
 
 // The word of `token`, a run of bytes with no whitespace: what is left once every mark
 // at either end is taken off (an apostrophe or a hyphen inside stays). Nothing when what
-// is left has no letter (numbers, dashes) or is longer than MaxTextWordLength bytes.
+// is left has no letter (numbers, dashes) or is longer than MaxWordLength bytes.
 inline std::optional<WordSpan> wordIn(std::string_view token) {
   // Most tokens start and end with an ASCII letter, which no mark starts or ends with.
-  if (!token.empty() && token.size() <= MaxTextWordLength &&
-      text_bytes::isAsciiLetter(token.front()) && text_bytes::isAsciiLetter(token.back())) {
+  if (!token.empty() && token.size() <= MaxWordLength && ascii::isLetter(token.front()) &&
+      ascii::isLetter(token.back())) {
     return WordSpan{0, token.size()};
   }
   return text_bytes::wordWithMarksIn(token);

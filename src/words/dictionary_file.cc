@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ascii.h"
 #include "platform.h"
 
 namespace spellcheck {
@@ -32,7 +33,7 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
       continue;
     }
     char* word = lineBuffer.data();
-    word[0] = lowerCase(word[0]);
+    word[0] = ascii::toLower(word[0]);
     into.add(std::string_view(word, file.textLength(lineBuffer)));
   }
   return file.readFailed() ? LoadResult::ReadError : LoadResult::Loaded;

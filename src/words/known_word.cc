@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "bounded_reader.h"
+#include "ascii.h"
 #include "text_words.h"
 
 namespace spellcheck {
@@ -23,18 +23,15 @@ class Scratch {
   }
 
  private:
-  char local_[MaxTextWordLength];
+  char local_[MaxWordLength];
   std::string large_;
 };
-
-bool isCapital(char byte) { return byte >= 'A' && byte <= 'Z'; }
-bool isSmall(char byte) { return byte >= 'a' && byte <= 'z'; }
 
 bool writtenInCapitals(std::string_view word) {
   bool capital = false;
   for (const char byte : word) {
-    if (isSmall(byte)) return false;
-    capital = capital || isCapital(byte);
+    if (ascii::isLower(byte)) return false;
+    capital = capital || ascii::isUpper(byte);
   }
   return capital;
 }
@@ -42,7 +39,7 @@ bool writtenInCapitals(std::string_view word) {
 // The word in the form the word list holds it, in `scratch`. REQUIRES: it is not empty.
 std::string_view firstLowered(std::string_view word, Scratch& scratch) {
   char* bytes = scratch.copy(word);
-  bytes[0] = lowerCase(bytes[0]);
+  bytes[0] = ascii::toLower(bytes[0]);
   return std::string_view(bytes, word.size());
 }
 
@@ -51,14 +48,14 @@ std::string_view firstLowered(std::string_view word, Scratch& scratch) {
 bool foundAsWritten(const WordTree& words, std::string_view word, Scratch& scratch,
                     bool asWrittenTried = false) {
   if (word.empty()) return words.search(word) != 0;
-  if (!isCapital(word[0])) {
+  if (!ascii::isUpper(word[0])) {
     if (!asWrittenTried && words.search(word)) return true;
   } else if (words.search(firstLowered(word, scratch))) {
     return true;
   }
   if (!writtenInCapitals(word)) return false;
   char* bytes = scratch.copy(word);
-  for (std::size_t at = 0; at < word.size(); ++at) bytes[at] = lowerCase(bytes[at]);
+  for (std::size_t at = 0; at < word.size(); ++at) bytes[at] = ascii::toLower(bytes[at]);
   return words.search(std::string_view(bytes, word.size())) != 0;
 }
 
@@ -102,7 +99,7 @@ bool foundInAnotherForm(const WordTree& words, std::string_view word, bool asWri
 
 bool isKnownWord(const WordTree& words, std::string_view word) {
   // Most words start with a small letter and are found as they stand, with no copy.
-  const bool asWritten = !word.empty() && !isCapital(word[0]);
+  const bool asWritten = !word.empty() && !ascii::isUpper(word[0]);
   if (asWritten && words.search(word)) return true;
   return foundInAnotherForm(words, word, asWritten);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ascii.h"
 #include "bounded_reader.h"
 
 namespace spellcheck {
@@ -24,7 +25,7 @@ TEST(KnownWordTest, FormsLookedUp) {
   // As the word list loads them: the first byte lowered.
   for (std::string word : {"cat", "Paris", "nasa", "iPhone", "well", "known", "X-ray", "mother",
                            "in", "law", "dog", "it's", "covid", "café"}) {
-    word[0] = lowerCase(word[0]);
+    word[0] = ascii::toLower(word[0]);
     words.insert(word);
   }
   const struct {
