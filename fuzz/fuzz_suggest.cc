@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/suggest_model.h"
+#include "suggest_model.h"
 #include "fuzz_check.h"
 #include "near_words.h"
 #include "phonetic_key.h"
