@@ -17,6 +17,7 @@
 #include "ascii.h"
 #include "console.h"
 #include "dictionary_file.h"
+#include "exit_status.h"
 #include "fuzz_check.h"
 #include "known_word.h"
 #include "line_pieces.h"
@@ -181,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.capacity = capacity;
   LineBuffer lineBuffer{};
   loadDictionary(dictPath, model.words, lineBuffer);
-  model.out = pipeBanner();
+  model.out = pipeBanner("1.2.3");
   for (std::size_t start = 0; start < input.size();) {
     std::size_t feed = input.find('\n', start);
     if (feed == std::string::npos) {
@@ -203,11 +204,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> learned;
   int status;
   {
-    Console console(inputHandle, screen);
+    Console console(inputHandle, screen, errors);
     LinePieceReader reader(inputHandle, capacity);
-    PipeWords pipeWords{words, personalPath, suggestionsFor,
-                        [&](std::string_view word) { learned.emplace_back(word); }};
-    status = runPipeMode(reader, console, errors, pipeWords);
+    PipeSetup setup{words, personalPath, suggestionsFor,
+                    [&](std::string_view word) { learned.emplace_back(word); }};
+    const bool fine = runPipeMode(reader, console, setup, "1.2.3");
+    status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});
   }
   const std::string out = fileBytes(screen);
   const std::string said = fileBytes(errors);

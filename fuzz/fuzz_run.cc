@@ -19,7 +19,8 @@
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "reference_run.h"
-#include "spell_check.h"
+#include "pipeline.h"
+#include "run_config.h"
 #include "temp_dir.h"
 
 using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
@@ -143,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     RunState state;
     Console console(keyboard, screenHandle);
-    status = runSpellCheck(state, console, folder->path());
+    status = runPipeline(bareRunConfig(folder->path()), state, console);
   }
   const std::string out = fileBytes(screenHandle);
   close(screenHandle);

@@ -4,10 +4,12 @@
 
 #include "command_line.h"
 #include "console.h"
-#include "option_run.h"
+#include "exit_status.h"
 #include "pipe_mode.h"
+#include "pipeline.h"
 #include "platform.h"
-#include "spell_check.h"
+#include "run_config.h"
+#include "version.h"
 
 namespace spellcheck {
 
@@ -16,7 +18,7 @@ namespace {
 // Prints `text` and gives the exit status: 2 when it could not be written in full.
 int printOnly(Console& console, const std::string& text) {
   console.write(text);
-  return console.finish(0, 2);
+  return finishRun(console, StatusRule::TroubleOnly, Outcome{});
 }
 
 }  // namespace
@@ -25,25 +27,26 @@ int runProgram(int argc, char** argv) {
   platform::prepareStandardHandles();
   Console console(platform::StandardInput, platform::StandardOutput);
   const CommandLine line = parseCommandLine(argc, argv);
+  RunConfig config;
   switch (line.request) {
     case Request::Help:
       return printOnly(console, usageText());
     case Request::Version:
       return printOnly(console, versionLine());
     case Request::PipeVersion:
-      return printOnly(console, pipeBanner());
-    case Request::UsageError: {
-      std::string ignored;
-      platform::writeOutput(platform::StandardError, usageErrorText(line.error), ignored);
-      return 2;
-    }
+      return printOnly(console, pipeBanner(ProgramVersion));
+    case Request::UsageError:
+      console.complain(usageErrorText(line.error));
+      return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
     case Request::OptionRun:
+      config = optionRunConfig(line.options);
+      break;
     case Request::BareRun:
+      config = bareRunConfig("");
       break;
   }
   RunState state;
-  if (line.request == Request::OptionRun) return runWithOptions(line.options, state, console);
-  return runSpellCheck(state, console, "");
+  return runPipeline(config, state, console);
 }
 
 }  // namespace spellcheck

@@ -10,8 +10,8 @@ constexpr std::size_t GatherCapacity = 64 * 1024;
 
 }  // namespace
 
-Console::Console(int keyboard, int screen)
-    : keyboard_(keyboard), screen_(screen), replies_(keyboard) {
+Console::Console(int keyboard, int screen, int errors)
+    : keyboard_(keyboard), screen_(screen), errors_(errors), replies_(keyboard) {
   gathered_.reserve(GatherCapacity);
 }
 
@@ -21,7 +21,7 @@ void Console::write(std::string_view text) {
   if (gathered_.size() + text.size() > GatherCapacity) flush();
   if (failed_) return;
   if (text.size() > GatherCapacity) {
-    hand(text);
+    writeToScreen(text);
     return;
   }
   gathered_.append(text);
@@ -29,11 +29,11 @@ void Console::write(std::string_view text) {
 
 void Console::flush() {
   if (gathered_.empty()) return;
-  hand(gathered_);
+  writeToScreen(gathered_);
   gathered_.clear();
 }
 
-void Console::hand(std::string_view bytes) {
+void Console::writeToScreen(std::string_view bytes) {
   if (failed_) return;
   if (!platform::writeOutput(screen_, bytes, failure_)) failed_ = true;
 }
@@ -57,12 +57,16 @@ void Console::pauseForKey() {
   if (!failed_ && !platform::pauseForKey(keyboard_, screen_, failure_)) failed_ = true;
 }
 
+void Console::complain(std::string_view line) {
+  flush();
+  std::string ignored;
+  platform::writeOutput(errors_, line, ignored);
+}
+
 int Console::finish(int status, int failureStatus) {
   flush();
   if (!failed_) return status;
-  std::string line = "spellcheck: write error: " + failure_ + "\n";
-  std::string ignored;
-  platform::writeOutput(platform::StandardError, line, ignored);
+  complain("spellcheck: write error: " + failure_ + "\n");
   return failureStatus;
 }
 

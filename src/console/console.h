@@ -3,21 +3,22 @@
 // always in full before the program waits: before a reply or a key is read, before the
 // screen is cleared, and when flushed. A write that fails is remembered: from then on
 // nothing is written or read, and the run is to end at once.
-#ifndef SPELLCHECK_CONSOLE_H_
-#define SPELLCHECK_CONSOLE_H_
+#ifndef SPELLCHECK_CONSOLE_CONSOLE_H_
+#define SPELLCHECK_CONSOLE_CONSOLE_H_
 
 #include <string>
 #include <string_view>
 
 #include "bounded_reader.h"
+#include "platform.h"
 
 namespace spellcheck {
 
 class Console {
  public:
-  // Reads replies from the input handle `keyboard` and writes to the output handle
-  // `screen`; neither is owned.
-  Console(int keyboard, int screen);
+  // Reads replies from the input handle `keyboard`, writes messages to the output handle
+  // `screen` and trouble to `errors`; none is owned.
+  Console(int keyboard, int screen, int errors = platform::StandardError);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   // Hands the text still gathered to the screen.
@@ -43,6 +44,11 @@ class Console {
   // Why, in the system's words ("No space left on device"); empty while nothing failed.
   const std::string& failure() const { return failure_; }
 
+  // Writes `line` to the errors handle, after flushing what the screen has been given, so
+  // the trouble shows after the report it follows. The one place standard error is
+  // written; a failure there is not looked at, since nowhere is left to tell it.
+  void complain(std::string_view line);
+
   // Flushes and gives the exit status: `status` when everything written reached the
   // screen; otherwise, after the line "spellcheck: write error: REASON" on standard
   // error, `failureStatus`.
@@ -50,10 +56,11 @@ class Console {
 
  private:
   // Writes `bytes` to the screen, remembering a failure.
-  void hand(std::string_view bytes);
+  void writeToScreen(std::string_view bytes);
 
   int keyboard_;
   int screen_;
+  int errors_;
   BoundedReader replies_;
   // Text not yet handed to the screen, at most GatherCapacity bytes: a system call for
   // each message would cost more than the rest of the check. Empty once failed_.
@@ -64,4 +71,4 @@ class Console {
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_CONSOLE_H_
+#endif  // SPELLCHECK_CONSOLE_CONSOLE_H_

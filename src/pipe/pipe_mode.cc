@@ -7,9 +7,7 @@
 #include "bounded_reader.h"
 #include "dictionary_file.h"
 #include "known_word.h"
-#include "platform.h"
 #include "text_words.h"
-#include "version.h"
 
 namespace spellcheck {
 
@@ -30,11 +28,11 @@ enum class Keep {
 
 class PipeSession {
  public:
-  PipeSession(Console& console, int errors, PipeWords& words)
-      : console_(console), errors_(errors), words_(words) {}
+  PipeSession(Console& console, PipeSetup& words) : console_(console), words_(words) {}
 
-  // Answers or obeys the lines of `input` until it ends; returns the exit status.
-  int run(LinePieceReader& input);
+  // Answers or obeys the lines of `input` until it ends, after `banner`. Returns false
+  // after trouble.
+  bool run(LinePieceReader& input, const std::string& banner);
 
  private:
   // Starts a line with its first piece: obeys a command, or tells where checking starts.
@@ -43,33 +41,32 @@ class PipeSession {
   // Writes the answer for each word of `text`, which starts `offset` bytes into the line.
   void checkWords(std::string_view text, std::size_t offset);
   // Puts the word a command line names (the rest of its line) into the run's words.
-  void keep(std::string_view rest, bool wholeLine, Keep how);
-  void refuse(const char* what, std::string_view word, const char* why);
-  // Writes `trouble` on standard error; the exit status becomes 2.
-  void say(const std::string& trouble);
+  void takeWord(std::string_view rest, bool wholeLine, Keep how);
+  void refuseWord(const char* what, std::string_view word, const char* why);
+  // Tells of `trouble` on the console's errors handle; the run has had trouble.
+  void complain(const std::string& trouble);
 
   Console& console_;
-  int errors_;
-  PipeWords& words_;
+  PipeSetup& words_;
   bool terse_ = false;
   // Stored forms of the words accepted with "@WORD" and not written since: a later
   // "*WORD" writes them although the tree holds them.
   std::set<std::string, std::less<>> acceptedOnly_;
   std::string answer_;  // The answer being written, reused from word to word.
-  int status_ = 0;
+  bool trouble_ = false;
 };
 
-int PipeSession::run(LinePieceReader& input) {
-  console_.write(pipeBanner());
+bool PipeSession::run(LinePieceReader& input, const std::string& banner) {
+  console_.write(banner);
   console_.flush();
-  if (console_.failed()) return console_.finish(0, 2);
+  if (console_.failed()) return true;
   LinePiece piece;
   bool checking = false;  // The current line is being checked, not obeyed.
   for (;;) {
     const PieceResult result = input.next(piece);
     if (result == PieceResult::End) break;
     if (result == PieceResult::Error) {
-      say("spellcheck: standard input: " + input.failure() + "\n");
+      complain("spellcheck: standard input: " + input.failure() + "\n");
       break;
     }
     std::size_t skip = 0;
@@ -85,7 +82,7 @@ int PipeSession::run(LinePieceReader& input) {
       if (console_.failed()) break;
     }
   }
-  return console_.finish(status_, 2);
+  return !trouble_;
 }
 
 bool PipeSession::startLine(const LinePiece& piece) {
@@ -94,13 +91,13 @@ bool PipeSession::startLine(const LinePiece& piece) {
   const bool wholeLine = piece.last;
   switch (piece.text.front()) {
     case '*':
-      keep(rest, wholeLine, Keep::AsTyped);
+      takeWord(rest, wholeLine, Keep::AsTyped);
       return false;
     case '&':
-      keep(rest, wholeLine, Keep::LowerCase);
+      takeWord(rest, wholeLine, Keep::LowerCase);
       return false;
     case '@':
-      keep(rest, wholeLine, Keep::ThisRun);
+      takeWord(rest, wholeLine, Keep::ThisRun);
       return false;
     case '!':
       terse_ = true;
@@ -147,17 +144,17 @@ void PipeSession::checkWords(std::string_view text, std::size_t offset) {
   });
 }
 
-void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
+void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   const char* what = how == Keep::ThisRun ? "accept" : "add";
-  if (!wholeLine) return refuse(what, trimmed(rest).substr(0, MaxWordLength), "line too long");
+  if (!wholeLine) return refuseWord(what, trimmed(rest).substr(0, MaxWordLength), "line too long");
   const std::string_view named = trimmed(rest);
   if (named.empty()) return;
   for (const char byte : named) {
-    if (isTextSpace(byte)) return refuse(what, named, "not one word");
+    if (isTextSpace(byte)) return refuseWord(what, named, "not one word");
   }
   const std::optional<WordSpan> span = wordIn(named);
   // No letter, or longer than a word list line holds.
-  if (!span) return refuse(what, named, "not a word");
+  if (!span) return refuseWord(what, named, "not a word");
   std::string word(named.substr(span->start, span->length));
   if (how == Keep::LowerCase) {
     for (char& byte : word) byte = ascii::toLower(byte);
@@ -172,7 +169,7 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
       acceptedOnly_.erase(stored);
     } else {
       // Accepted for the run all the same: the editor shows it as accepted.
-      say("spellcheck: " + words_.addPath + ": could not add '" + word + "'\n");
+      complain("spellcheck: " + words_.addPath + ": could not add '" + word + "'\n");
     }
   }
   if (held) return;
@@ -180,26 +177,28 @@ void PipeSession::keep(std::string_view rest, bool wholeLine, Keep how) {
   if (words_.learn) words_.learn(stored);
 }
 
-void PipeSession::refuse(const char* what, std::string_view word, const char* why) {
-  say(std::string("spellcheck: cannot ") + what + " '" + std::string(word) + "': " + why + "\n");
+void PipeSession::refuseWord(const char* what, std::string_view word, const char* why) {
+  complain(std::string("spellcheck: cannot ") + what + " '" + std::string(word) + "': " + why +
+           "\n");
 }
 
-void PipeSession::say(const std::string& trouble) {
-  std::string ignored;  // Nowhere is left to say that standard error failed too.
-  platform::writeOutput(errors_, trouble, ignored);
-  status_ = 2;
+void PipeSession::complain(const std::string& trouble) {
+  console_.complain(trouble);
+  trouble_ = true;
 }
 
 }  // namespace
 
-std::string pipeBanner() {
-  return std::string("@(#) International Ispell Version 3.1.20 (but really spellcheck ") +
-         ProgramVersion + ")\n";
+std::string pipeBanner(std::string_view version) {
+  return std::string("@(#) International Ispell Version 3.1.20 (but really spellcheck ")
+      .append(version)
+      .append(")\n");
 }
 
-int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words) {
-  PipeSession session(console, errors, words);
-  return session.run(input);
+bool runPipeMode(LinePieceReader& input, Console& console, PipeSetup& setup,
+                 std::string_view version) {
+  PipeSession session(console, setup);
+  return session.run(input, pipeBanner(version));
 }
 
 }  // namespace spellcheck

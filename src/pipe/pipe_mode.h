@@ -2,8 +2,8 @@
 // and flyspell among them) speak to a spell checker. The program answers each line with
 // one line per word and then a blank line; lines that start with a command character add
 // or accept words, or change how the answers are written.
-#ifndef SPELLCHECK_PIPE_MODE_H_
-#define SPELLCHECK_PIPE_MODE_H_
+#ifndef SPELLCHECK_PIPE_PIPE_MODE_H_
+#define SPELLCHECK_PIPE_PIPE_MODE_H_
 
 #include <functional>
 #include <string>
@@ -16,8 +16,9 @@
 
 namespace spellcheck {
 
-// What the run gives pipe mode.
-struct PipeWords {
+// What pipe mode answers from: the run's words, where added words are appended, and where
+// suggestions come from.
+struct PipeSetup {
   // The word list and the personal list; each word accepted or added goes in too, with
   // its first byte lowered as loading stores it.
   WordTree& words;
@@ -29,9 +30,9 @@ struct PipeWords {
   std::function<void(std::string_view word)> learn;
 };
 
-// The first line of pipe mode, and what -v prints:
+// The first line of pipe mode, and what -v prints, for the program's `version`:
 // "@(#) International Ispell Version 3.1.20 (but really spellcheck X.Y.Z)\n".
-std::string pipeBanner();
+std::string pipeBanner(std::string_view version);
 
 // Writes the banner, then answers each line of `input` on `console`, until the input
 // ends. A line is checked word by word, as named documents are read: "*" for a known word
@@ -42,12 +43,12 @@ std::string pipeBanner();
 //   *WORD  appends WORD to `addPath` and accepts it;  &WORD  the same, in lower case;
 //   @WORD  accepts WORD for this run;  !  terse mode;  %  normal mode;
 //   ^...   checks the rest of the line;  #  +  -  ~  `  accepted and ignored.
-// Stops at once when a write to the console fails. Returns the exit status: 0, or 2
-// when a word could not be added or accepted or the input failed (each said on the output
-// handle `errors` as it happens), or when a write failed ("spellcheck: write error:
-// REASON" on standard error at the end).
-int runPipeMode(LinePieceReader& input, Console& console, int errors, PipeWords& words);
+// Stops at once when a write to the console fails. Returns false after trouble: a word
+// that could not be added or accepted, or an input that failed (each told on the
+// console's errors handle as it happens).
+bool runPipeMode(LinePieceReader& input, Console& console, PipeSetup& setup,
+                 std::string_view version);
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_PIPE_MODE_H_
+#endif  // SPELLCHECK_PIPE_PIPE_MODE_H_

@@ -68,9 +68,15 @@ BoundedReader::~BoundedReader() {
   if (owned_) platform::closeInput(source_.handle());
 }
 
-std::optional<BoundedReader> BoundedReader::open(const std::string& path) {
-  const int handle = platform::openForReading(path);
-  if (handle < 0) return std::nullopt;
+std::optional<BoundedReader> BoundedReader::open(const std::string& path, std::string* err,
+                                                 bool* missing) {
+  platform::OpenFailure failure;
+  const int handle = platform::openForReading(path, failure);
+  if (handle < 0) {
+    if (err != nullptr) *err = failure.reason;
+    if (missing != nullptr) *missing = failure.missing;
+    return std::nullopt;
+  }
   return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip);
 }
 

@@ -29,10 +29,12 @@ class BoundedReader {
   // boundaries).
   explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize,
                          ByteOrderMark mark = ByteOrderMark::Keep);
-  // Opens a file for reading, or nothing when it is missing, unreadable or a directory.
-  // A byte-order mark at its start is dropped. The file is closed when the reader is
-  // destroyed.
-  static std::optional<BoundedReader> open(const std::string& path);
+  // Opens a file for reading, or nothing when it is missing, unreadable or a directory;
+  // then `*err` (when given) says why, and `*missing` whether nothing is there by that
+  // name. A byte-order mark at its start is dropped. The file is closed when the reader
+  // is destroyed.
+  static std::optional<BoundedReader> open(const std::string& path, std::string* err = nullptr,
+                                           bool* missing = nullptr);
 
   BoundedReader(BoundedReader&& other) noexcept;
   BoundedReader& operator=(BoundedReader&&) = delete;

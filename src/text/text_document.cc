@@ -31,14 +31,14 @@ bool TextDocument::fetch() {
     next_ = 0;
   }
   // Room for a fetch: what is held is a token of at most tokenCapacity_ bytes (longer
-  // ones are boiled down first), or the first bytes of the input.
+  // ones are shrunk first), or the first bytes of the input.
   const std::size_t got = source_.fetch(buffer_.data() + end_, buffer_.size() - 1 - end_);
   end_ += got;
   buffer_[end_] = ' ';
   return got > 0;
 }
 
-void TextDocument::boilDown() {
+void TextDocument::shrinkLongToken() {
   char* token = buffer_.data() + next_;
   const std::size_t size = end_ - next_;
   // The first bytes of a mark at the very end are left for the bytes that follow.
@@ -125,7 +125,7 @@ std::optional<DocumentWord> TextDocument::next() {
       if (tooLong_) {
         next_ = end_;
       } else if (end_ - next_ > tokenCapacity_) {
-        boilDown();
+        shrinkLongToken();
       }
       const std::size_t held = end_ - next_;
       if (!fetch()) {

@@ -1,6 +1,6 @@
 // Reads a document of ordinary text word by word (see text_words.h), with the line and
 // column where each word starts, in memory bounded whatever the input: a token longer
-// than the reader holds is boiled down as it streams past to the few bytes its word can
+// than the reader holds is shrunk as it streams past to the few bytes its word can
 // depend on, so a gigabyte with no whitespace costs no more than a short line.
 #ifndef SPELLCHECK_TEXT_TEXT_DOCUMENT_H_
 #define SPELLCHECK_TEXT_TEXT_DOCUMENT_H_
@@ -12,22 +12,14 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "word_reader.h"
 
 namespace spellcheck {
 
-// A word of the document and where it starts: the line from 1 (a line feed ends a line,
-// so CR LF and LF documents count the same), and the column from 1, in bytes from the
-// start of the line (a tab is one byte; a byte-order mark at the start is not counted).
-struct DocumentWord {
-  std::string_view word;
-  std::size_t line;
-  std::size_t column;
-};
-
-class TextDocument {
+class TextDocument : public WordReader {
  public:
   static constexpr std::size_t DefaultFetchSize = ByteSource::DefaultFetchSize;
-  // The longest token held whole; a longer one is boiled down. Tests make it small.
+  // The longest token held whole; a longer one is shrunk. Tests make it small.
   static constexpr std::size_t DefaultTokenCapacity = 1024;
   // The smallest token capacity that lets a boiled-down token grow again.
   static constexpr std::size_t MinTokenCapacity = 96;
@@ -41,20 +33,20 @@ class TextDocument {
 
   // The next word, or nothing at the end of the input or at a read error. The word's
   // bytes stay valid until the next call. A token cut by a read error gives no word.
-  std::optional<DocumentWord> next();
+  std::optional<DocumentWord> next() override;
 
   // True once a read error has ended the input: what follows it was never read.
-  bool readFailed() const { return source_.failed(); }
+  bool readFailed() const override { return source_.failed(); }
   // Why, in the system's words ("Input/output error"); empty while nothing failed.
-  const std::string& failure() const { return source_.failure(); }
+  const std::string& failure() const override { return source_.failure(); }
 
  private:
   // Fetches more bytes after end_, first moving what is held from next_ on to the front.
   // Returns false at the end of the input or on a read error.
   bool fetch();
-  // Boils the token held at [next_, end_) down to the bytes its word can depend on,
+  // Shrinks the token held at [next_, end_) down to the bytes its word can depend on,
   // or sets tooLong_ when it can have no word.
-  void boilDown();
+  void shrinkLongToken();
 
   ByteSource source_;
   std::size_t tokenCapacity_;
@@ -66,7 +58,7 @@ class TextDocument {
   std::size_t offset_ = 0;
   std::size_t line_ = 1;       // The line of the byte at next_.
   std::size_t lineStart_ = 0;  // The document offset where that line starts.
-  // The token being read: where it starts in the document, the bytes boiling down took
+  // The token being read: where it starts in the document, the bytes shrinking took
   // off its front, whether its word has started within what is held, and whether it
   // has been found to have no word.
   std::size_t tokenOffset_ = 0;

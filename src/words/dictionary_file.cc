@@ -14,13 +14,15 @@ constexpr std::size_t MaxReservedWords = std::size_t{1} << 20;
 
 }  // namespace
 
-LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer) {
-  std::optional<BoundedReader> file = BoundedReader::open(path);
+LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer,
+                          std::string* err, bool* missing) {
+  std::optional<BoundedReader> file = BoundedReader::open(path, err, missing);
   if (!file) return LoadResult::CannotOpen;
-  return loadDictionary(*file, into, lineBuffer);
+  return loadDictionary(*file, into, lineBuffer, err);
 }
 
-LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer) {
+LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer,
+                          std::string* err) {
   // Real word lists take about ten bytes a line. The hint stops at a million words: a
   // file that says it is larger (it may be sparse, or hold long lines) shows it by its
   // words, and the table grows as they come.
@@ -36,7 +38,9 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
     word[0] = ascii::toLower(word[0]);
     into.add(std::string_view(word, file.textLength(lineBuffer)));
   }
-  return file.readFailed() ? LoadResult::ReadError : LoadResult::Loaded;
+  if (!file.readFailed()) return LoadResult::Loaded;
+  if (err != nullptr) *err = file.failure();
+  return LoadResult::ReadError;
 }
 
 bool appendWord(const std::string& path, std::string_view word,

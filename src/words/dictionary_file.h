@@ -20,10 +20,14 @@ enum class LoadResult {
 
 // Inserts every line of the word list at `path` into `into`, its first byte lowered; an
 // empty line is the empty word, and a byte-order mark at the start is not part of the
-// first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`.
-LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer);
+// first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`. When
+// it gives CannotOpen or ReadError, `*err` (when given) says why, in the system's words,
+// and after CannotOpen `*missing` (when given) tells whether nothing is there by that name.
+LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer,
+                          std::string* err = nullptr, bool* missing = nullptr);
 // The same for a word list already open as `file`: Loaded or ReadError.
-LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer);
+LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer,
+                          std::string* err = nullptr);
 
 // Appends CR LF and then `word` at the end of the file at `path`, creating the file when
 // it is missing, under a lock that other runs respect, and syncs it to the disk. Returns

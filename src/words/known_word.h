@@ -20,6 +20,16 @@ namespace spellcheck {
 //   a part with no letter (a number, nothing between two hyphens) needs no finding.
 bool isKnownWord(const WordTree& words, std::string_view word);
 
+// How a run decides whether a word of its document is known.
+enum class LookupRule {
+  Exact,      // The bare run: the token, already normalised, exactly as the list holds it.
+  TextForms,  // The other runs: isKnownWord()'s forms.
+};
+
+inline bool isKnown(const WordTree& words, LookupRule rule, std::string_view word) {
+  return rule == LookupRule::Exact ? words.search(word) != 0 : isKnownWord(words, word);
+}
+
 }  // namespace spellcheck
 
 #endif  // SPELLCHECK_KNOWN_WORD_H_

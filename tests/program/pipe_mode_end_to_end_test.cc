@@ -13,12 +13,13 @@
 #include "pipe_mode.h"
 #include "program_runner.h"
 #include "temp_dir.h"
+#include "version.h"
 
 namespace spellcheck {
 
 namespace {
 
-const std::string Banner = pipeBanner();
+const std::string Banner = pipeBanner(ProgramVersion);
 const std::string Words = "the\r\ncat\r\nsat\r\non\r\nmat\r\nhello\r\n";
 
 // The answer for the unknown word "teh" at `offset` in a line: "the" is one swap away, the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dictionary_file.h"
+#include "exit_status.h"
 #include "platform.h"
 #include "temp_dir.h"
 
@@ -21,7 +22,7 @@ namespace spellcheck {
 
 namespace {
 
-const std::string Banner = pipeBanner();
+const std::string Banner = pipeBanner("1.2.3");
 
 // What was written to `file`'s handle.
 std::string contents(std::FILE* file) {
@@ -59,16 +60,17 @@ class PipeModeTest : public ::testing::Test {
     std::FILE* errors = std::tmpfile();
     PipeRun result;
     {
-      Console console(handle, fileno(screen));
+      Console console(handle, fileno(screen), fileno(errors));
       LinePieceReader reader(handle, capacity);
-      PipeWords pipeWords{words, addPath_,
-                          [&](std::string_view word) {
-                            const auto found = Suggestions.find(std::string(word));
-                            return found == Suggestions.end() ? std::vector<std::string>()
-                                                              : found->second;
-                          },
-                          [&](std::string_view word) { result.learned.emplace_back(word); }};
-      result.status = runPipeMode(reader, console, fileno(errors), pipeWords);
+      PipeSetup setup{words, addPath_,
+                      [&](std::string_view word) {
+                        const auto found = Suggestions.find(std::string(word));
+                        return found == Suggestions.end() ? std::vector<std::string>()
+                                                          : found->second;
+                      },
+                      [&](std::string_view word) { result.learned.emplace_back(word); }};
+      const bool fine = runPipeMode(reader, console, setup, "1.2.3");
+      result.status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});
     }
     platform::closeInput(handle);
     const std::string out = contents(screen);

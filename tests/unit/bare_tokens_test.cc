@@ -1,4 +1,4 @@
-#include "document_scan.h"
+#include "bare_tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "temp_dir.h"
+#include "word_tree.h"
 
 namespace spellcheck {
 
@@ -57,9 +58,9 @@ TEST(NormalizeTokenTest, EmptyTokenLooksAtNothingBeforeIt) {
   EXPECT_EQ(bytes[0], '.');
 }
 
-// The scan gives the tokens the word list lacks, in document order, as looked up; the
-// driver reports them.
-TEST(DocumentScanTest, GivesTheUnknownTokensInOrder) {
+// The tokens come in document order, as looked up; those the word list lacks are the ones
+// the bare run reports.
+TEST(BareTokensTest, GivesTheUnknownTokensInOrder) {
   WordTree dictionary;
   for (const char* word : {"the", "cat", "sat"}) dictionary.insert(word);
   const std::string r80(80, 'r');
@@ -84,12 +85,13 @@ TEST(DocumentScanTest, GivesTheUnknownTokensInOrder) {
     std::optional<BoundedReader> document = BoundedReader::open(dir.file("doc"));
     ASSERT_TRUE(document);
     LineBuffer lineBuffer{};
-    DocumentScan scan(*document, dictionary, lineBuffer);
+    BareTokens tokens(*document, lineBuffer);
     std::vector<std::string> got;
-    while (const std::optional<std::string_view> token = scan.nextUnknown())
-      got.emplace_back(*token);
+    while (const std::optional<DocumentWord> token = tokens.next()) {
+      if (!dictionary.search(token->word)) got.emplace_back(token->word);
+    }
     EXPECT_EQ(got, c.want);
-    EXPECT_FALSE(scan.readFailed());
+    EXPECT_FALSE(tokens.readFailed());
   }
 }
 

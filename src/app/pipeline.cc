@@ -1,0 +1,212 @@
+#include "pipeline.h"
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "bare_tokens.h"
+#include "bounded_reader.h"
+#include "dictionary_file.h"
+#include "line_pieces.h"
+#include "pipe_mode.h"
+#include "platform.h"
+#include "review_dialogue.h"
+#include "suggester.h"
+#include "text_document.h"
+#include "version.h"
+
+namespace spellcheck {
+
+namespace {
+
+// The most suggestions a report line gives.
+constexpr std::size_t ReportSuggestions = 5;
+
+// An open document and the reading of its words.
+struct OpenDocument {
+  std::unique_ptr<BoundedReader> bytes;  // For the bare tokens: owns the file.
+  int handle = -1;                       // For the other readings; closed unless standard input.
+  std::unique_ptr<WordReader> words;
+};
+
+class Pipeline {
+ public:
+  Pipeline(const RunConfig& config, RunState& state, Console& console)
+      : config_(config), state_(state), console_(console), suggester_(state.dictionary) {}
+
+  int run();
+
+ private:
+  // Loads every word list into the run's words. Returns false when the run is to end.
+  bool loadWordLists();
+  // Opens the document `name` and its reading; nothing after telling why it cannot be.
+  std::optional<OpenDocument> open(const std::string& name);
+  // Reports the unknown words of `name`. Returns false when the run is to end now.
+  bool check(const std::string& name);
+  void report(const std::string& name, const DocumentWord& found);
+  // Tells of trouble with the file `name`: why it failed, in the system's words.
+  void complain(const std::string& name, const std::string& reason);
+  int finish() { return finishRun(console_, config_.status, outcome_); }
+
+  const RunConfig& config_;
+  RunState& state_;
+  Console& console_;
+  Suggester suggester_;  // Built at the first suggestion, if any.
+  Outcome outcome_;
+  std::string reportLine_;  // The line being written, reused from word to word.
+};
+
+int Pipeline::run() {
+  if (!loadWordLists()) return finish();
+  if (config_.answer == Answer::Pipe) {
+    LinePieceReader input(platform::StandardInput);
+    PipeSetup setup{state_.dictionary, config_.addTo,
+                    [this](std::string_view word) { return suggester_.suggest(word); },
+                    [this](std::string_view word) { suggester_.add(word); }};
+    outcome_.trouble = !runPipeMode(input, console_, setup, ProgramVersion);
+    return finish();
+  }
+
+  for (const std::string& name : config_.documents) {
+    if (!check(name)) return finish();
+  }
+  if (config_.answer == Answer::Report) {
+    console_.write("Amount of misspelled words in doc: ");
+    console_.write(std::to_string(state_.misspelledCount));
+    console_.write("\n");
+  }
+  if (config_.review) {
+    if (!reviewMisspelled(state_.misspelled, config_.addTo, console_, state_.lineBuffer,
+                          state_.answer, state_.chosenWord) &&
+        config_.trouble == TroubleStyle::Options) {
+      outcome_.trouble = true;
+    }
+    if (console_.failed()) return finish();
+    console_.write("\nExiting program\n");
+    console_.pauseForKey();
+  }
+  return finish();
+}
+
+bool Pipeline::loadWordLists() {
+  for (const WordListFile& list : config_.wordLists) {
+    std::string reason;
+    bool missing = false;
+    const LoadResult result =
+        loadDictionary(list.path, state_.dictionary, state_.lineBuffer, &reason, &missing);
+    if (result == LoadResult::Loaded) continue;
+    if (config_.trouble == TroubleStyle::Bare) {
+      // The run goes on with the words read before the trouble.
+      console_.write(result == LoadResult::CannotOpen ? "ERROR: Unable to open file\n"
+                                                      : "ERROR: Unable to read file\n");
+      continue;
+    }
+    if (result == LoadResult::CannotOpen && missing && list.missingIsEmpty) continue;
+    complain(list.path, reason);
+    outcome_.trouble = true;
+    return false;
+  }
+  return true;
+}
+
+std::optional<OpenDocument> Pipeline::open(const std::string& name) {
+  OpenDocument document;
+  if (config_.reading == Reading::BareTokens) {
+    std::optional<BoundedReader> opened = BoundedReader::open(name);
+    if (!opened) return std::nullopt;
+    document.bytes = std::make_unique<BoundedReader>(std::move(*opened));
+    document.words = std::make_unique<BareTokens>(*document.bytes, state_.lineBuffer);
+    return document;
+  }
+  if (name == "-") {
+    document.handle = platform::StandardInput;
+  } else {
+    platform::OpenFailure failure;
+    document.handle = platform::openForReading(name, failure);
+    if (document.handle < 0) {
+      complain(name, failure.reason);
+      return std::nullopt;
+    }
+  }
+  document.words = std::make_unique<TextDocument>(document.handle);
+  return document;
+}
+
+bool Pipeline::check(const std::string& name) {
+  std::optional<OpenDocument> document = open(name);
+  if (!document) {
+    outcome_.trouble = true;
+    if (config_.trouble == TroubleStyle::Options) return true;
+    console_.write("Could not open the file!!\n");
+    return false;
+  }
+  WordReader& words = *document->words;
+  while (const std::optional<DocumentWord> found = words.next()) {
+    if (isKnown(state_.dictionary, config_.lookup, found->word)) continue;
+    report(name, *found);
+    if (console_.failed()) break;
+  }
+  const bool readFailed = words.readFailed();
+  const std::string failure = words.failure();
+  document->words.reset();
+  if (document->handle >= 0 && document->handle != platform::StandardInput) {
+    platform::closeInput(document->handle);
+  }
+  document->bytes.reset();  // The document is closed here.
+  if (console_.failed()) return false;
+  if (!readFailed) return true;
+  outcome_.trouble = true;
+  if (config_.trouble == TroubleStyle::Options) {
+    complain(name, failure);
+    return true;
+  }
+  // A count of part of the document would pass for the whole of it.
+  console_.write("Could not read the file!!\n");
+  return false;
+}
+
+void Pipeline::report(const std::string& name, const DocumentWord& found) {
+  outcome_.reported = true;
+  reportLine_.clear();
+  if (config_.answer == Answer::List) {
+    reportLine_.append(found.word).append("\n");
+    console_.write(reportLine_);
+    return;
+  }
+  if (config_.positions) {
+    char digits[24];
+    reportLine_ += name;
+    for (const std::size_t number : {found.line, found.column}) {
+      reportLine_ += ':';
+      const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+      reportLine_.append(digits, end.ptr);
+    }
+    reportLine_ += ": ";
+  }
+  reportLine_.append(found.word).append("  is misspelled.");
+  if (config_.suggest) {
+    const char* separator = " Suggestions: ";
+    for (const std::string& suggestion : suggester_.suggest(found.word, ReportSuggestions)) {
+      reportLine_.append(separator).append(suggestion);
+      separator = ", ";
+    }
+  }
+  reportLine_.append("\n");
+  console_.write(reportLine_);
+  ++state_.misspelledCount;
+  if (config_.review) state_.misspelled.insert(found.word);
+}
+
+void Pipeline::complain(const std::string& name, const std::string& reason) {
+  console_.complain("spellcheck: " + name + ": " + reason + "\n");
+}
+
+}  // namespace
+
+int runPipeline(const RunConfig& config, RunState& state, Console& console) {
+  Pipeline pipeline(config, state, console);
+  return pipeline.run();
+}
+
+}  // namespace spellcheck

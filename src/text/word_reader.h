@@ -1,0 +1,39 @@
+// The words of a document, one at a time with where each starts: the interface every
+// reading of a document gives the run, whatever the kind of file.
+#ifndef SPELLCHECK_TEXT_WORD_READER_H_
+#define SPELLCHECK_TEXT_WORD_READER_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spellcheck {
+
+// A word of the document and where it starts: the line from 1 (a line feed ends a line,
+// so CR LF and LF documents count the same), and the column from 1, in bytes from the
+// start of the line (a tab is one byte; a byte-order mark at the start is not counted).
+// A reading that does not count lines gives 0 for both.
+struct DocumentWord {
+  std::string_view word;
+  std::size_t line;
+  std::size_t column;
+};
+
+class WordReader {
+ public:
+  virtual ~WordReader() = default;
+
+  // The next word, or nothing at the end of the input or at a read error. The word's
+  // bytes stay valid until the next call. A word cut by a read error is not given.
+  virtual std::optional<DocumentWord> next() = 0;
+
+  // True once a read error has ended the input: what follows it was never read.
+  virtual bool readFailed() const = 0;
+  // Why, in the system's words ("Input/output error"); empty while nothing failed.
+  virtual const std::string& failure() const = 0;
+};
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_TEXT_WORD_READER_H_
