@@ -83,7 +83,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (argc < 2 || argv == nullptr || argv[1] == nullptr) return line;
   line.request = Request::OptionRun;
   bool optionsEnded = false;
-  for (int at = 1; at < argc && argv[at] != nullptr; ++at) {
+  for (int at = 1; at < argc; ++at) {  // argv[argc] is null, as the C runtime promises.
     const std::string_view argument = argv[at];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       line.options.files.emplace_back(argument);  // "-" included: standard input.

@@ -52,9 +52,7 @@ class BoundedReader {
   void skipPast(char delimiter);
 
   // The length of the text the last read stored in `line`, up to its first zero byte:
-  // what lineLength(line.data()) gives, mostly without looking at the bytes again. (The
-  // big document's run of bench/run.sh takes 1.10 times as long when every token is
-  // measured again: medians of 21 and 41 paired runs, 1.095 and 1.114.)
+  // what lineLength(line.data()) gives, mostly without looking at the bytes again.
   // REQUIRES: `line` is the buffer of the last read, unchanged since.
   std::size_t textLength(const LineBuffer& line) const {
     return sawZero_ ? lineLength(line.data()) : stored_;
