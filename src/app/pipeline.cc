@@ -112,7 +112,7 @@ bool Pipeline::loadWordLists() {
 
 std::optional<OpenDocument> Pipeline::open(const std::string& name) {
   OpenDocument document;
-  if (config_.reading == Reading::BareTokens) {
+  if (config_.reading == DocumentReading::BareTokens) {
     std::optional<BoundedReader> opened = BoundedReader::open(name);
     if (!opened) return std::nullopt;
     document.bytes = std::make_unique<BoundedReader>(std::move(*opened));
@@ -143,7 +143,7 @@ bool Pipeline::check(const std::string& name) {
   }
   WordReader& words = *document->words;
   while (const std::optional<DocumentWord> found = words.next()) {
-    if (isKnown(state_.dictionary, config_.lookup, found->word)) continue;
+    if (isKnown(state_.dictionary, config_.lookup, found->lookup)) continue;
     report(name, *found);
     if (console_.failed()) break;
   }

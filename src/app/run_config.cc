@@ -16,7 +16,7 @@ std::string pathIn(const std::string& folder, const char* name) {
 
 RunConfig bareRunConfig(const std::string& folder) {
   RunConfig config;
-  config.reading = Reading::BareTokens;
+  config.reading = DocumentReading::BareTokens;
   config.lookup = LookupRule::Exact;
   config.wordLists = {{pathIn(folder, DictionaryFileName)}};
   config.addTo = config.wordLists.front().path;

@@ -13,7 +13,7 @@
 namespace spellcheck {
 
 // How the documents are read into words.
-enum class Reading {
+enum class DocumentReading {
   BareTokens,  // Split at spaces only, normalised, read through the line buffer.
   Text,        // Ordinary text: words between whitespace, marks at their ends taken off.
 };
@@ -39,7 +39,7 @@ struct WordListFile {
 };
 
 struct RunConfig {
-  Reading reading = Reading::Text;
+  DocumentReading reading = DocumentReading::Text;
   LookupRule lookup = LookupRule::TextForms;
   std::vector<WordListFile> wordLists;  // Loaded in order into one set of words.
   std::string addTo;                    // Where the review and pipe mode append words.

@@ -27,7 +27,9 @@ std::optional<DocumentWord> BareTokens::next() {
   const ReadResult result = document_.read(lineBuffer_, ' ');
   if (result == ReadResult::Error) return std::nullopt;
   skipPending_ = result == ReadResult::Overflow;
-  return DocumentWord{normalizeToken(lineBuffer_.data(), document_.textLength(lineBuffer_)), 0, 0};
+  const std::string_view token =
+      normalizeToken(lineBuffer_.data(), document_.textLength(lineBuffer_));
+  return DocumentWord{token, 0, 0, token};
 }
 
 }  // namespace spellcheck

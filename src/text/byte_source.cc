@@ -42,6 +42,7 @@ long ByteSource::fetchPastMark(char* out, std::size_t room) {
     have += static_cast<std::size_t>(got);
   }
   if (have >= ByteOrderMarkSize && std::memcmp(out, ByteOrderMarkBytes, ByteOrderMarkSize) == 0) {
+    markDropped_ = true;
     have -= ByteOrderMarkSize;
     std::memmove(out, out + ByteOrderMarkSize, have);
     // Nothing after the mark yet: an ordinary fetch tells whether more follows.

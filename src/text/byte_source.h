@@ -39,6 +39,10 @@ class ByteSource {
   std::size_t sizeHint() const;
   int handle() const { return handle_; }
 
+  // True once the byte-order mark at the start has been found and dropped: the bytes
+  // fetched lie three bytes further into the input than their count says.
+  bool markDropped() const { return markDropped_; }
+
   // True once a fetch has met the end of the input or a read error.
   bool atEnd() const { return atEnd_; }
   // True once a read error has ended the input: what follows it was never read.
@@ -57,6 +61,7 @@ class ByteSource {
   std::size_t fetchSize_;
   bool markPending_;
   bool dropReturns_;
+  bool markDropped_ = false;
   bool atEnd_ = false;
   bool failed_ = false;
   std::string failure_;  // Set with failed_.

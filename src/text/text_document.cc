@@ -141,8 +141,9 @@ std::optional<DocumentWord> TextDocument::next() {
     const std::string_view token(buffer_.data() + start, tokenEnd - start);
     const std::optional<WordSpan> span = wordIn(token);
     if (!span) continue;
-    return DocumentWord{token.substr(span->start, span->length), line_,
-                        tokenOffset_ + droppedFront_ + span->start - lineStart_ + 1};
+    const std::string_view word = token.substr(span->start, span->length);
+    const std::size_t wordAt = tokenOffset_ + droppedFront_ + span->start;
+    return DocumentWord{word, line_, wordAt - lineStart_ + 1, word};
   }
 }
 

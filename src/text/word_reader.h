@@ -4,6 +4,7 @@
 #define SPELLCHECK_TEXT_WORD_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,13 @@ namespace spellcheck {
 // start of the line (a tab is one byte; a byte-order mark at the start is not counted).
 // A reading that does not count lines gives 0 for both.
 struct DocumentWord {
-  std::string_view word;
+  std::string_view word;    // As it stands in the document's text: reported so.
   std::size_t line;
   std::size_t column;
+  std::string_view lookup;  // The form looked up; `word` itself unless a reading says so.
+  // Where its bytes lie in the file, [at, end), as far as the reading knows them.
+  std::uint64_t at = 0;
+  std::uint64_t end = 0;
 };
 
 class WordReader {
