@@ -18,8 +18,8 @@
 #include "console_texts.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
-#include "reference_run.h"
 #include "pipeline.h"
+#include "reference_run.h"
 #include "run_config.h"
 #include "temp_dir.h"
 

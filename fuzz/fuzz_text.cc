@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<ReferenceWord> want = referenceWords(bytes);
   TextDocument document(input, fetchSize, tokenCapacity);
   std::size_t seen = 0;
-  while (const std::optional<DocumentWord> word = document.next()) {
+  DocumentWord word;
+  while (document.next(word)) {
     check(seen < want.size(), "a word the model does not have");
-    check(word->word == want[seen].word, "word");
-    check(word->line == want[seen].line, "line");
-    check(word->column == want[seen].column, "column");
+    check(word.word == want[seen].word, "word");
+    check(word.line == want[seen].line, "line");
+    check(word.column == want[seen].column, "column");
     ++seen;
   }
   check(seen == want.size(), "a word the model has is missing");

@@ -54,7 +54,6 @@ class Pipeline {
   Console& console_;
   Suggester suggester_;  // Built at the first suggestion, if any.
   Outcome outcome_;
-  std::string reportLine_;  // The line being written, reused from word to word.
 };
 
 int Pipeline::run() {
@@ -142,9 +141,10 @@ bool Pipeline::check(const std::string& name) {
     return false;
   }
   WordReader& words = *document->words;
-  while (const std::optional<DocumentWord> found = words.next()) {
-    if (isKnown(state_.dictionary, config_.lookup, found->lookup)) continue;
-    report(name, *found);
+  DocumentWord found;
+  while (words.next(found)) {
+    if (isKnown(state_.dictionary, config_.lookup, found.lookup)) continue;
+    report(name, found);
     if (console_.failed()) break;
   }
   const bool readFailed = words.readFailed();
@@ -167,33 +167,37 @@ bool Pipeline::check(const std::string& name) {
 }
 
 void Pipeline::report(const std::string& name, const DocumentWord& found) {
+  // Written piece by piece: the console gathers them, and a line built first would
+  // copy every byte once more.
   outcome_.reported = true;
-  reportLine_.clear();
   if (config_.answer == Answer::List) {
-    reportLine_.append(found.word).append("\n");
-    console_.write(reportLine_);
+    console_.write(found.word);
+    console_.write("\n");
     return;
   }
   if (config_.positions) {
     char digits[24];
-    reportLine_ += name;
+    console_.write(name);
     for (const std::size_t number : {found.line, found.column}) {
-      reportLine_ += ':';
-      const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
-      reportLine_.append(digits, end.ptr);
+      digits[0] = ':';
+      const std::to_chars_result end = std::to_chars(digits + 1, digits + sizeof digits, number);
+      console_.write(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
     }
-    reportLine_ += ": ";
+    console_.write(": ");
   }
-  reportLine_.append(found.word).append("  is misspelled.");
-  if (config_.suggest) {
+  console_.write(found.word);
+  if (!config_.suggest) {
+    console_.write("  is misspelled.\n");
+  } else {
+    console_.write("  is misspelled.");
     const char* separator = " Suggestions: ";
     for (const std::string& suggestion : suggester_.suggest(found.word, ReportSuggestions)) {
-      reportLine_.append(separator).append(suggestion);
+      console_.write(separator);
+      console_.write(suggestion);
       separator = ", ";
     }
+    console_.write("\n");
   }
-  reportLine_.append("\n");
-  console_.write(reportLine_);
   ++state_.misspelledCount;
   if (config_.review) state_.misspelled.insert(found.word);
 }

@@ -18,18 +18,20 @@ std::string_view normalizeToken(char* token, std::size_t length) {
   return std::string_view(token, length);
 }
 
-std::optional<DocumentWord> BareTokens::next() {
+bool BareTokens::next(DocumentWord& word) {
   if (skipPending_) {
     document_.skipPast(' ');
     skipPending_ = false;
   }
-  if (document_.atEnd()) return std::nullopt;
+  if (document_.atEnd()) return false;
   const ReadResult result = document_.read(lineBuffer_, ' ');
-  if (result == ReadResult::Error) return std::nullopt;
+  if (result == ReadResult::Error) return false;
   skipPending_ = result == ReadResult::Overflow;
   const std::string_view token =
       normalizeToken(lineBuffer_.data(), document_.textLength(lineBuffer_));
-  return DocumentWord{token, 0, 0, token};
+  word.word = word.lookup = token;
+  word.line = word.column = 0;
+  return true;
 }
 
 }  // namespace spellcheck

@@ -30,7 +30,7 @@ class BareTokens : public WordReader {
   // inside the token it joins, and a document that ends in a space, or is empty, ends
   // with one empty token. Of a token longer than 79 bytes, the first 79 are given and
   // the rest is skipped. The token lives in `lineBuffer` until the next call.
-  std::optional<DocumentWord> next() override;
+  bool next(DocumentWord& word) override;
 
   // True when a read error ended the document early: the tokens read whole before it
   // were given, and the one it cut was dropped.

@@ -86,7 +86,7 @@ void TextDocument::shrinkLongToken() {
   buffer_[end_] = ' ';
 }
 
-std::optional<DocumentWord> TextDocument::next() {
+bool TextDocument::next(DocumentWord& found) {
   for (;;) {
     // Past the whitespace, counting lines.
     std::size_t at = next_;
@@ -103,7 +103,7 @@ std::optional<DocumentWord> TextDocument::next() {
       }
       if (at < end) break;
       next_ = at;
-      if (!fetch()) return std::nullopt;
+      if (!fetch()) return false;
       at = next_;
     }
     next_ = at;
@@ -129,7 +129,7 @@ std::optional<DocumentWord> TextDocument::next() {
       }
       const std::size_t held = end_ - next_;
       if (!fetch()) {
-        if (source_.failed()) return std::nullopt;  // The token it cut is dropped.
+        if (source_.failed()) return false;  // The token it cut is dropped.
         tokenEnd = end_;
         break;
       }
@@ -143,7 +143,10 @@ std::optional<DocumentWord> TextDocument::next() {
     if (!span) continue;
     const std::string_view word = token.substr(span->start, span->length);
     const std::size_t wordAt = tokenOffset_ + droppedFront_ + span->start;
-    return DocumentWord{word, line_, wordAt - lineStart_ + 1, word};
+    found.word = found.lookup = word;
+    found.line = line_;
+    found.column = wordAt - lineStart_ + 1;
+    return true;
   }
 }
 

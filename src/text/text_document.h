@@ -33,7 +33,7 @@ class TextDocument : public WordReader {
 
   // The next word, or nothing at the end of the input or at a read error. The word's
   // bytes stay valid until the next call. A token cut by a read error gives no word.
-  std::optional<DocumentWord> next() override;
+  bool next(DocumentWord& word) override;
 
   // True once a read error has ended the input: what follows it was never read.
   bool readFailed() const override { return source_.failed(); }

@@ -16,7 +16,7 @@ namespace spellcheck {
 // start of the line (a tab is one byte; a byte-order mark at the start is not counted).
 // A reading that does not count lines gives 0 for both.
 struct DocumentWord {
-  std::string_view word;    // As it stands in the document's text: reported so.
+  std::string_view word;  // As it stands in the document's text: reported so.
   std::size_t line;
   std::size_t column;
   std::string_view lookup;  // The form looked up; `word` itself unless a reading says so.
@@ -29,9 +29,10 @@ class WordReader {
  public:
   virtual ~WordReader() = default;
 
-  // The next word, or nothing at the end of the input or at a read error. The word's
-  // bytes stay valid until the next call. A word cut by a read error is not given.
-  virtual std::optional<DocumentWord> next() = 0;
+  // Puts the next word in `word` and returns true, or returns false at the end of the
+  // input or at a read error. The word's bytes stay valid until the next call. A word
+  // cut by a read error is not given.
+  virtual bool next(DocumentWord& word) = 0;
 
   // True once a read error has ended the input: what follows it was never read.
   virtual bool readFailed() const = 0;

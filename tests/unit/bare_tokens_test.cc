@@ -87,8 +87,9 @@ TEST(BareTokensTest, GivesTheUnknownTokensInOrder) {
     LineBuffer lineBuffer{};
     BareTokens tokens(*document, lineBuffer);
     std::vector<std::string> got;
-    while (const std::optional<DocumentWord> token = tokens.next()) {
-      if (!dictionary.search(token->word)) got.emplace_back(token->word);
+    DocumentWord token;
+    while (tokens.next(token)) {
+      if (!dictionary.search(token.word)) got.emplace_back(token.word);
     }
     EXPECT_EQ(got, c.want);
     EXPECT_FALSE(tokens.readFailed());

@@ -27,15 +27,16 @@ struct Reading {
 Reading readAll(int handle, std::size_t fetchSize, std::size_t tokenCapacity) {
   TextDocument document(handle, fetchSize, tokenCapacity);
   Reading reading;
-  while (const std::optional<DocumentWord> word = document.next()) {
-    reading.words.push_back({std::string(word->word), word->line, word->column});
+  DocumentWord word;
+  while (document.next(word)) {
+    reading.words.push_back({std::string(word.word), word.line, word.column});
   }
   reading.readFailed = document.readFailed();
   return reading;
 }
 
 // Reads `bytes` from a file in every way the reader can meet them: fetches of one byte
-// up, and the smallest token capacity, so that tokens cross fetches and get boiled down.
+// up, and the smallest token capacity, so that tokens cross fetches and get shrunk.
 std::vector<Reading> readingsOf(const std::string& bytes) {
   TempDir dir;
   dir.write("doc", bytes);
