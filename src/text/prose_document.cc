@@ -1,0 +1,77 @@
+#include "prose_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace spellcheck {
+
+ProseDocument::ProseDocument(int handle, std::unique_ptr<Reading> reading, std::size_t fetchSize)
+    : source_(handle, fetchSize, ByteOrderMark::Skip),
+      reading_(std::move(reading)),
+      splitter_(*this),
+      // Room for the first bytes of a mark, whatever the fetch size.
+      buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
+
+void ProseDocument::noteLineEnds() {
+  const std::size_t older = lineEnds_.size() - lastFetchEnds_;
+  if (older > 0) {
+    linesBefore_ += older;
+    startBefore_ = lineEnds_[older - 1] + 1;
+    lineEnds_.erase(lineEnds_.begin(), lineEnds_.begin() + static_cast<std::ptrdiff_t>(older));
+  }
+  lastFetchEnds_ = lineEnds_.size();
+  const char* from = buffer_.data();
+  const char* const to = buffer_.data() + fetched_;
+  while (const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) {
+    lineEnds_.push_back(
+        bufferAt_ + static_cast<std::uint64_t>(static_cast<const char*>(feed) - buffer_.data()));
+    from = static_cast<const char*>(feed) + 1;
+  }
+}
+
+void ProseDocument::word(const ProseWord& word) {
+  // The line ends before the word: those forgotten, and those still noted.
+  const std::size_t noted = static_cast<std::size_t>(
+      std::lower_bound(lineEnds_.begin(), lineEnds_.end(), word.at) - lineEnds_.begin());
+  const std::uint64_t lineStart = noted > 0 ? lineEnds_[noted - 1] + 1 : startBefore_;
+  const std::size_t column = word.at >= lineStart ? word.at - lineStart + 1 : 1;
+  const std::size_t start = words_.size();
+  words_.append(word.word).append(word.lookup);
+  found_.push_back(Found{start, word.word.size(), word.lookup.size(), 1 + linesBefore_ + noted,
+                         column, word.at, word.end});
+}
+
+bool ProseDocument::next(DocumentWord& word) {
+  while (given_ == found_.size()) {
+    found_.clear();
+    words_.clear();
+    given_ = 0;
+    if (finished_) return false;
+    bufferAt_ += fetched_;
+    fetched_ = source_.fetch(buffer_.data(), buffer_.size());
+    if (!started_) {
+      started_ = true;
+      if (source_.markDropped()) bufferAt_ = startBefore_ = 3;
+    }
+    noteLineEnds();
+    if (fetched_ == 0) {
+      finished_ = true;
+      if (source_.failed()) return false;  // The word it cut is dropped.
+      reading_->finish(splitter_);
+      splitter_.finish();
+      continue;
+    }
+    reading_->read(std::string_view(buffer_.data(), fetched_), bufferAt_, splitter_);
+  }
+  const Found& found = found_[given_++];
+  word.word = std::string_view(words_.data() + found.start, found.wordLength);
+  word.lookup =
+      std::string_view(words_.data() + found.start + found.wordLength, found.lookupLength);
+  word.line = found.line;
+  word.column = found.column;
+  word.at = found.at;
+  word.end = found.end;
+  return true;
+}
+
+}  // namespace spellcheck
