@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ascii.h"
+#include "locked_append.h"
 #include "platform.h"
 
 namespace spellcheck {
@@ -44,11 +45,11 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
 }
 
 bool appendWord(const std::string& path, std::string_view word,
-                const std::function<bool()>& waiting) {
+                const std::function<bool()>& waiting, std::string* err) {
   // Binary, so the line end is CR LF on every platform.
   std::string record = "\r\n";
   record.append(word);
-  return platform::appendAllOrNothing(path, record, waiting);
+  return appendAllOrNothing(systemPlatform(), path, record, waiting, err);
 }
 
 }  // namespace spellcheck

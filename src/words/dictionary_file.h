@@ -35,9 +35,10 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
 // it held before. When another program holds the lock, the append waits for it; after a
 // short while it calls `waiting` once, which tells the user and returns whether to go on
 // waiting. The word goes to the file that `path` names once the lock is had, even when
-// the file was replaced or deleted during the wait.
+// the file was replaced or deleted during the wait. On false, *err (when not null) says
+// why ("No space left on device").
 bool appendWord(const std::string& path, std::string_view word,
-                const std::function<bool()>& waiting = {});
+                const std::function<bool()>& waiting = {}, std::string* err = nullptr);
 
 }  // namespace spellcheck
 
