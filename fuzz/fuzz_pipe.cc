@@ -23,6 +23,7 @@
 #include "line_pieces.h"
 #include "memory_file.h"
 #include "pipe_mode.h"
+#include "prose_words.h"
 #include "temp_dir.h"
 #include "text_words.h"
 
@@ -43,6 +44,23 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return text;
 }
+
+// The words of prose in `text`, which starts `at` bytes into its line.
+struct WordsOf : WordSink {
+  struct Word {
+    std::string word, lookup;
+    std::uint64_t at;
+  };
+  WordsOf(std::string_view text, std::uint64_t at) {
+    ProseWords splitter(*this);
+    splitter.text(text, at);
+    splitter.finish();
+  }
+  void word(const ProseWord& w) override {
+    found.push_back({std::string(w.word), std::string(w.lookup), w.at});
+  }
+  std::vector<Word> found;
+};
 
 struct Model {
   WordTree words;
@@ -96,18 +114,19 @@ struct Model {
       std::size_t stop = end - at >= capacity ? at + capacity : end;
       if (caret && start == 0) start = 1;
       const std::string_view token(line.data() + start, stop - start);
-      if (const std::optional<WordSpan> span = wordIn(token)) {
-        const std::string_view word = token.substr(span->start, span->length);
-        if (isKnownWord(words, word)) {
+      // Each token on its own: whitespace around it splits the prose as it does the line.
+      const WordsOf tokenWords(token, start);
+      for (const WordsOf::Word& found : tokenWords.found) {
+        if (isKnownWord(words, found.lookup)) {
           if (!terse) out += "*\n";
+          continue;
+        }
+        const std::vector<std::string> offered = suggestionsFor(found.word);
+        const std::string offset = std::to_string(found.at);
+        if (offered.empty()) {
+          out += "# " + found.word + " " + offset + "\n";
         } else {
-          const std::vector<std::string> offered = suggestionsFor(word);
-          const std::string offset = std::to_string(start + span->start);
-          if (offered.empty()) {
-            out += "# " + std::string(word) + " " + offset + "\n";
-          } else {
-            out += "& " + std::string(word) + " 1 " + offset + ": " + offered[0] + "\n";
-          }
+          out += "& " + found.word + " 1 " + offset + ": " + offered[0] + "\n";
         }
       }
       at = end;
@@ -207,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(inputHandle, screen, errors);
     LinePieceReader reader(inputHandle, capacity);
     PipeSetup setup{words, personalPath, suggestionsFor,
-                    [&](std::string_view word) { learned.emplace_back(word); }};
+                    [&](std::string_view word) { learned.emplace_back(word); }, ""};
     const bool fine = runPipeMode(reader, console, setup, "1.2.3");
     status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});
   }

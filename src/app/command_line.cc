@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "reading.h"
 #include "version.h"
 
 namespace spellcheck {
@@ -36,6 +37,14 @@ const OptionRow Rows[] = {
      [](CommandLine& into, const std::string&) { into.options.pipe = true; }},
     {'s', "suggest", nullptr, "end each report line with up to five suggestions",
      [](CommandLine& into, const std::string&) { into.options.suggest = true; }},
+    {'\0', "mode", "NAME", "read every FILE as NAME (MODES in the manual)",
+     [](CommandLine& into, const std::string& value) { into.options.mode = value; }},
+    {'t', nullptr, nullptr, "read TeX or LaTeX, as --mode=tex",
+     [](CommandLine& into, const std::string&) { into.options.mode = "tex"; }},
+    {'H', nullptr, nullptr, "read HTML, as --mode=html",
+     [](CommandLine& into, const std::string&) { into.options.mode = "html"; }},
+    {'\0', "stdin-name", "NAME", "standard input's name, in reports and for its mode",
+     [](CommandLine& into, const std::string& value) { into.options.stdinName = value; }},
     {'h', "help", nullptr, "print this text and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Help; }},
     {'V', "version", nullptr, "print the version and exit",
@@ -50,7 +59,6 @@ const OptionRow Rows[] = {
     {'T', nullptr, "TYPE", nullptr, ignore},
     {'W', nullptr, "N", nullptr, ignore},
     {'\0', "encoding", "NAME", nullptr, ignore},
-    {'t', nullptr, nullptr, nullptr, ignore},
 };
 
 const OptionRow* rowForShort(char name) {
@@ -137,6 +145,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       if (decided(line)) return line;
     }
   }
+  if (!line.options.mode.empty() && line.options.mode != "text" &&
+      makeReading(line.options.mode) == nullptr) {
+    return usageError("unknown mode '" + line.options.mode +
+                      "' (text, markdown, html, xml, tex, nroff or code)");
+  }
   // Pipe mode answers standard input alone, and does nothing else.
   if (line.options.pipe && !line.options.files.empty()) {
     return usageError("option '-a' reads standard input and takes no FILE");
@@ -162,11 +175,14 @@ std::string usageText() {
       "and how many there were. Then offers a review: each reported word you type is\n"
       "appended to Dict.txt, so later runs accept it. Input.doc is only read.\n"
       "\n"
-      "With options or FILEs: checks each FILE in turn (when none is named, Input.doc,\n"
-      "or standard input with -l; - is standard input) as ordinary text: words are\n"
-      "split at any whitespace, and punctuation around them is not part of them. The\n"
-      "report and the review are those of the bare run, with one count over all FILEs;\n"
-      "there is no review when a FILE is standard input.\n"
+      "With options or FILEs: checks each FILE in turn (standard input when none is\n"
+      "named; - is standard input too), reading only its prose: the text of Markdown,\n"
+      "HTML and XML, LaTeX, man pages, and the comments and strings of source code, by\n"
+      "the file's name (see --mode). Words are split at any whitespace and at every\n"
+      "sign but an apostrophe or a hyphen inside a word; single letters, numbers, words\n"
+      "with digits or '_', addresses and paths are never reported. The report and the\n"
+      "review are those of the bare run, with one count over all FILEs; there is no\n"
+      "review when a FILE is standard input.\n"
       "\n";
   constexpr std::size_t HelpColumn = 25;
   std::string ignored;

@@ -13,14 +13,17 @@ namespace spellcheck {
 
 // A run with options.
 struct Options {
-  std::string dictionary = "Dict.txt";  // -d: the word list.
-  std::optional<std::string> personal;  // -p: read after the word list; added words go here.
-  bool check = false;                   // -c: report only.
-  bool list = false;                    // -l: each unknown word on a line, nothing else.
-  bool positions = false;               // -n: FILE:LINE:COLUMN: before each report line.
-  bool pipe = false;                    // -a: pipe mode, ispell's protocol on standard input.
-  bool suggest = false;                 // -s: up to five suggestions after each report line.
-  std::vector<std::string> files;       // The documents, in order; "-" is standard input.
+  std::string dictionary = "Dict.txt";   // -d: the word list.
+  std::optional<std::string> personal;   // -p: read after the word list; added words go here.
+  bool check = false;                    // -c: report only.
+  bool list = false;                     // -l: each unknown word on a line, nothing else.
+  bool positions = false;                // -n: FILE:LINE:COLUMN: before each report line.
+  bool pipe = false;                     // -a: pipe mode, ispell's protocol on standard input.
+  bool suggest = false;                  // -s: up to five suggestions after each report line.
+  std::string mode;                      // --mode, -t, -H: the reading of every document;
+                                         // empty: by each file's name.
+  std::optional<std::string> stdinName;  // --stdin-name: standard input's name.
+  std::vector<std::string> files;        // The documents, in order; "-" is standard input.
 };
 
 enum class Request {

@@ -11,9 +11,11 @@
 #include "line_pieces.h"
 #include "pipe_mode.h"
 #include "platform.h"
+#include "prose_document.h"
+#include "reading.h"
 #include "review_dialogue.h"
 #include "suggester.h"
-#include "text_document.h"
+#include "text_reading.h"
 #include "version.h"
 
 namespace spellcheck {
@@ -22,6 +24,13 @@ namespace {
 
 // The most suggestions a report line gives.
 constexpr std::size_t ReportSuggestions = 5;
+
+// The reading `mode` names, or, when it is empty, the one for a file named `name`.
+std::unique_ptr<Reading> readingFor(const std::string& mode, const std::string& name) {
+  std::unique_ptr<Reading> reading = makeReading(mode.empty() ? modeForFileName(name) : mode);
+  if (!reading) reading = std::make_unique<TextReading>();
+  return reading;
+}
 
 // An open document and the reading of its words.
 struct OpenDocument {
@@ -54,6 +63,7 @@ class Pipeline {
   Console& console_;
   Suggester suggester_;  // Built at the first suggestion, if any.
   Outcome outcome_;
+  int documentsRead_ = 0;  // Documents opened, whether or not read to their end.
 };
 
 int Pipeline::run() {
@@ -62,7 +72,7 @@ int Pipeline::run() {
     LinePieceReader input(platform::StandardInput);
     PipeSetup setup{state_.dictionary, config_.addTo,
                     [this](std::string_view word) { return suggester_.suggest(word); },
-                    [this](std::string_view word) { suggester_.add(word); }};
+                    [this](std::string_view word) { suggester_.add(word); }, config_.mode};
     outcome_.trouble = !runPipeMode(input, console_, setup, ProgramVersion);
     return finish();
   }
@@ -70,7 +80,8 @@ int Pipeline::run() {
   for (const std::string& name : config_.documents) {
     if (!check(name)) return finish();
   }
-  if (config_.answer == Answer::Report) {
+  // A count over no document at all would pass for a clean one.
+  if (config_.answer == Answer::Report && documentsRead_ > 0) {
     console_.write("Amount of misspelled words in doc: ");
     console_.write(std::to_string(state_.misspelledCount));
     console_.write("\n");
@@ -128,7 +139,9 @@ std::optional<OpenDocument> Pipeline::open(const std::string& name) {
       return std::nullopt;
     }
   }
-  document.words = std::make_unique<TextDocument>(document.handle);
+  const std::string& shownName = name == "-" ? config_.stdinName : name;
+  document.words =
+      std::make_unique<ProseDocument>(document.handle, readingFor(config_.mode, shownName));
   return document;
 }
 
@@ -140,11 +153,13 @@ bool Pipeline::check(const std::string& name) {
     console_.write("Could not open the file!!\n");
     return false;
   }
+  ++documentsRead_;
+  const std::string& shownName = name == "-" ? config_.stdinName : name;
   WordReader& words = *document->words;
   DocumentWord found;
   while (words.next(found)) {
     if (isKnown(state_.dictionary, config_.lookup, found.lookup)) continue;
-    report(name, found);
+    report(shownName, found);
     if (console_.failed()) break;
   }
   const bool readFailed = words.readFailed();
@@ -158,7 +173,7 @@ bool Pipeline::check(const std::string& name) {
   if (!readFailed) return true;
   outcome_.trouble = true;
   if (config_.trouble == TroubleStyle::Options) {
-    complain(name, failure);
+    complain(shownName, failure);
     return true;
   }
   // A count of part of the document would pass for the whole of it.

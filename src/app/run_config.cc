@@ -33,7 +33,11 @@ RunConfig optionRunConfig(const Options& options) {
   if (options.personal) config.wordLists.push_back({*options.personal, true});
   config.addTo = options.personal.value_or(options.dictionary);
   config.documents = options.files;
-  if (config.documents.empty()) config.documents.push_back(options.list ? "-" : DocumentFileName);
+  if (config.documents.empty()) config.documents.push_back("-");
+  config.mode = options.mode;
+  // In pipe mode -n asks for nroff, as ispell reads it.
+  if (options.pipe && options.positions && config.mode.empty()) config.mode = "nroff";
+  if (options.stdinName) config.stdinName = *options.stdinName;
   config.answer = options.pipe ? Answer::Pipe : options.list ? Answer::List : Answer::Report;
   config.positions = options.positions;
   config.suggest = options.suggest;

@@ -15,7 +15,7 @@ namespace spellcheck {
 // How the documents are read into words.
 enum class DocumentReading {
   BareTokens,  // Split at spaces only, normalised, read through the line buffer.
-  Text,        // Ordinary text: words between whitespace, marks at their ends taken off.
+  Prose,       // The prose that each document's reading finds, split into words.
 };
 
 // What the run does with the unknown words it finds.
@@ -39,7 +39,9 @@ struct WordListFile {
 };
 
 struct RunConfig {
-  DocumentReading reading = DocumentReading::Text;
+  DocumentReading reading = DocumentReading::Prose;
+  std::string mode;             // The reading of every document; empty: by its name.
+  std::string stdinName = "-";  // Standard input's name, in reports and for its reading.
   LookupRule lookup = LookupRule::TextForms;
   std::vector<WordListFile> wordLists;  // Loaded in order into one set of words.
   std::string addTo;                    // Where the review and pipe mode append words.

@@ -1,5 +1,7 @@
 #include "pipe_mode.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -7,6 +9,9 @@
 #include "bounded_reader.h"
 #include "dictionary_file.h"
 #include "known_word.h"
+#include "prose_words.h"
+#include "reading.h"
+#include "text_reading.h"
 #include "text_words.h"
 
 namespace spellcheck {
@@ -26,9 +31,17 @@ enum class Keep {
   ThisRun,    // "@WORD": accepted until the run ends, never written.
 };
 
-class PipeSession {
+// The reading `mode` names; plain text when it names none.
+std::unique_ptr<Reading> readingFor(const std::string& mode) {
+  std::unique_ptr<Reading> reading = makeReading(mode);
+  if (!reading) reading = std::make_unique<TextReading>();
+  return reading;
+}
+
+class PipeSession : private WordSink {
  public:
-  PipeSession(Console& console, PipeSetup& words) : console_(console), words_(words) {}
+  PipeSession(Console& console, PipeSetup& words)
+      : console_(console), words_(words), reading_(readingFor(words.mode)), splitter_(*this) {}
 
   // Answers or obeys the lines of `input` until it ends, after `banner`. Returns false
   // after trouble.
@@ -38,8 +51,15 @@ class PipeSession {
   // Starts a line with its first piece: obeys a command, or tells where checking starts.
   // Returns whether the line is to be checked.
   bool startLine(const LinePiece& piece);
-  // Writes the answer for each word of `text`, which starts `offset` bytes into the line.
-  void checkWords(std::string_view text, std::size_t offset);
+  // Hands `text`, which starts `offset` bytes into the line, to the reading; the words
+  // it finds are answered as they come.
+  void checkText(std::string_view text, std::size_t offset);
+  // Ends the line being checked, `length` bytes long: its last word is answered.
+  void endLine(std::size_t length);
+  // Writes the answer for one word of the line.
+  void word(const ProseWord& found) override;
+  // "+" and "-": TeX input from now on, or the reading the run began with.
+  void readTex(bool tex);
   // Puts the word a command line names (the rest of its line) into the run's words.
   void takeWord(std::string_view rest, bool wholeLine, Keep how);
   void refuseWord(const char* what, std::string_view word, const char* why);
@@ -48,6 +68,13 @@ class PipeSession {
 
   Console& console_;
   PipeSetup& words_;
+  // The reading the lines go through, and the words of the prose it finds. Its state (an
+  // open tag, a TeX comment, a code fence) carries from one line to the next.
+  std::unique_ptr<Reading> reading_;
+  ProseWords splitter_;
+  bool tex_ = false;          // "+" has switched to TeX input.
+  std::uint64_t lineAt_ = 0;  // Where the line being checked starts, counting every line
+                              // handed to the reading as if one document.
   bool terse_ = false;
   // Stored forms of the words accepted with "@WORD" and not written since: a later
   // "*WORD" writes them although the tree holds them.
@@ -75,8 +102,9 @@ bool PipeSession::run(LinePieceReader& input, const std::string& banner) {
       if (checking && !piece.text.empty() && piece.text.front() == '^') skip = 1;
     }
     if (!checking) continue;
-    checkWords(piece.text.substr(skip), piece.offset + skip);
+    checkText(piece.text.substr(skip), piece.offset + skip);
     if (piece.last) {
+      endLine(piece.offset + piece.text.size());
       console_.write("\n");
       console_.flush();
       if (console_.failed()) break;
@@ -107,9 +135,13 @@ bool PipeSession::startLine(const LinePiece& piece) {
       return false;
     // Every added word is on the disk once its line is read, so "#" (save) has nothing
     // left to do; the formatter and verbose modes change nothing in how words are read.
-    case '#':
     case '+':
+      readTex(true);
+      return false;
     case '-':
+      readTex(false);
+      return false;
+    case '#':
     case '~':
     case '`':
       return false;
@@ -118,9 +150,31 @@ bool PipeSession::startLine(const LinePiece& piece) {
   }
 }
 
-void PipeSession::checkWords(std::string_view text, std::size_t offset) {
-  forEachWordInLine(text, [&](std::string_view word, std::size_t at) {
-    if (isKnownWord(words_.words, word)) {
+void PipeSession::checkText(std::string_view text, std::size_t offset) {
+  reading_->read(text, lineAt_ + offset, splitter_);
+}
+
+void PipeSession::endLine(std::size_t length) {
+  reading_->read("\n", lineAt_ + length, splitter_);
+  // Past the line end, which a carriage return may have come before.
+  lineAt_ += length + 2;
+}
+
+void PipeSession::readTex(bool tex) {
+  if (tex == tex_) return;
+  tex_ = tex;
+  reading_->finish(splitter_);
+  splitter_.finish();
+  reading_ = tex ? readingFor("tex") : readingFor(words_.mode);
+}
+
+void PipeSession::word(const ProseWord& found) {
+  // A word a reading hands over only after its line was answered is not answered again.
+  if (found.at < lineAt_) return;
+  const std::size_t at = static_cast<std::size_t>(found.at - lineAt_);
+  const std::string_view word = found.word;
+  {
+    if (isKnownWord(words_.words, found.lookup)) {
       if (!terse_) console_.write("*\n");
       return;
     }
@@ -134,14 +188,14 @@ void PipeSession::checkWords(std::string_view text, std::size_t offset) {
       answer_ += std::to_string(suggestions.size());
       answer_ += ' ';
     }
-    answer_ += std::to_string(offset + at);
+    answer_ += std::to_string(at);
     for (std::size_t i = 0; i < suggestions.size(); ++i) {
       answer_ += i == 0 ? ": " : ", ";
       answer_ += suggestions[i];
     }
     answer_ += '\n';
     console_.write(answer_);
-  });
+  }
 }
 
 void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {

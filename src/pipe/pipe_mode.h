@@ -28,6 +28,8 @@ struct PipeSetup {
   std::function<std::vector<std::string>(std::string_view word)> suggest;
   // Told each word put into `words` during the run, in its stored form.
   std::function<void(std::string_view word)> learn;
+  // The reading of the lines (see reading.h); empty: plain text.
+  std::string mode;
 };
 
 // The first line of pipe mode, and what -v prints, for the program's `version`:

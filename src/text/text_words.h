@@ -1,7 +1,6 @@
-// The words of ordinary text, as a run with options reads a document: a token is a run
-// of bytes between ASCII whitespace, and its word is what is left once the punctuation
-// at either end is off. A token with no letter, or whose word is longer than the word
-// list can hold, has no word.
+// The word a pipe-mode command names (*WORD, &WORD, @WORD): what is left of it once the
+// punctuation at either end is off. One with no letter, or longer than the word list can
+// hold, names no word.
 #ifndef SPELLCHECK_TEXT_WORDS_H_
 #define SPELLCHECK_TEXT_WORDS_H_
 
@@ -78,22 +77,6 @@ inline std::optional<WordSpan> wordIn(std::string_view token) {
     return WordSpan{0, token.size()};
   }
   return text_bytes::wordWithMarksIn(token);
-}
-
-// Calls found(word, offset) for each word of `line`, in order, `offset` being where the
-// word starts in `line`, in bytes. Every whitespace byte separates tokens.
-template <typename Found>
-void forEachWordInLine(std::string_view line, Found found) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && isTextSpace(line[at])) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && !isTextSpace(line[at])) ++at;
-    if (at == start) break;
-    if (const std::optional<WordSpan> span = wordIn(line.substr(start, at - start))) {
-      found(line.substr(start + span->start, span->length), start + span->start);
-    }
-  }
 }
 
 }  // namespace spellcheck

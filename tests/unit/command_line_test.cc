@@ -253,6 +253,10 @@ TEST(CommandLineTest, UsageNamesTheFilesTheOptionsAndTheManual) {
                              "-h, --help",
                              "-V, --version",
                              "-v  ",
+                             "--mode=NAME",
+                             "-t  ",
+                             "-H  ",
+                             "--stdin-name=NAME",
                              "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME",
                              "Exit status of the bare run",
                              "Exit status of a run with options"}) {

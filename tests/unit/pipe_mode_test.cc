@@ -68,7 +68,7 @@ class PipeModeTest : public ::testing::Test {
                         return found == Suggestions.end() ? std::vector<std::string>()
                                                           : found->second;
                       },
-                      [&](std::string_view word) { result.learned.emplace_back(word); }};
+                      [&](std::string_view word) { result.learned.emplace_back(word); }, ""};
       const bool fine = runPipeMode(reader, console, setup, "1.2.3");
       result.status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});
     }

@@ -98,30 +98,6 @@ TEST(TextWordsTest, MarksAtEitherEnd) {
   }
 }
 
-TEST(TextWordsTest, WordsOfALineAndWhereTheyStart) {
-  const struct {
-    std::string line;
-    std::vector<std::pair<std::string, std::size_t>> want;
-  } cases[] = {
-      {"", {}},
-      {"   ", {}},
-      {"-- 42 --", {}},
-      {"cat", {{"cat", 0}}},
-      {"The cat, sat.\tOn\r\n", {{"The", 0}, {"cat", 4}, {"sat", 9}, {"On", 14}}},
-      {"\v(Helo)\f\"wrold\"", {{"Helo", 2}, {"wrold", 9}}},
-      {"  two  spaces  ", {{"two", 2}, {"spaces", 7}}},
-      {"“Quote” said", {{"Quote", 3}, {"said", 12}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("line '" + c.line + "'");
-    std::vector<std::pair<std::string, std::size_t>> got;
-    forEachWordInLine(c.line, [&](std::string_view word, std::size_t offset) {
-      got.emplace_back(std::string(word), offset);
-    });
-    EXPECT_EQ(got, c.want);
-  }
-}
-
 }  // namespace
 
 }  // namespace spellcheck
