@@ -83,9 +83,14 @@ struct Model {
     if (named.empty()) return;
     for (char byte : named) {
       if (isSpace(byte)) return refuse(what, named, "not one word");
+      if (byte == '\0') return refuse(what, named, "it holds a NUL byte");
     }
     const std::optional<WordSpan> span = wordIn(named);
-    if (!span) return refuse(what, named, "not a word");
+    if (!span) {
+      return refuse(what, named,
+                    named.size() > MaxWordLength ? "longer than a word list line holds (79 bytes)"
+                                                 : "not a word");
+    }
     std::string word(named.substr(span->start, span->length));
     if (how == '&') {
       for (char& byte : word) byte = ascii::toLower(byte);

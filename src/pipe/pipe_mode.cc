@@ -205,10 +205,15 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   if (named.empty()) return;
   for (const char byte : named) {
     if (isTextSpace(byte)) return refuseWord(what, named, "not one word");
+    // It would end the word at that byte in every list it were written to.
+    if (byte == '\0') return refuseWord(what, named, "it holds a NUL byte");
   }
   const std::optional<WordSpan> span = wordIn(named);
-  // No letter, or longer than a word list line holds.
-  if (!span) return refuseWord(what, named, "not a word");
+  if (!span) {
+    return refuseWord(what, named,
+                      named.size() > MaxWordLength ? "longer than a word list line holds (79 bytes)"
+                                                   : "not a word");
+  }
   std::string word(named.substr(span->start, span->length));
   if (how == Keep::LowerCase) {
     for (char& byte : word) byte = ascii::toLower(byte);
@@ -219,11 +224,12 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   if (how == Keep::ThisRun) {
     if (!held) acceptedOnly_.insert(stored);
   } else if (!held || acceptedOnly_.count(stored) != 0) {
-    if (appendWord(words_.addPath, word)) {
+    std::string reason;
+    if (appendWord(words_.addPath, word, {}, &reason)) {
       acceptedOnly_.erase(stored);
     } else {
       // Accepted for the run all the same: the editor shows it as accepted.
-      complain("spellcheck: " + words_.addPath + ": could not add '" + word + "'\n");
+      complain("spellcheck: " + words_.addPath + ": cannot add '" + word + "': " + reason + "\n");
     }
   }
   if (held) return;

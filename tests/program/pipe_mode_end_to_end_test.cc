@@ -136,7 +136,7 @@ TEST(PipeModeEndToEndTest, SaysWhatCouldNotBeAdded) {
        {"-a", "-d", "words.txt", "-p", "no-such-folder/personal.txt"},
        "*blorp\nblorp\n",
        Banner + "*\n\n",
-       "spellcheck: no-such-folder/personal.txt: could not add 'blorp'\n",
+       "spellcheck: no-such-folder/personal.txt: cannot add 'blorp': No such file or directory\n",
        2,
        "<missing>"},
       {"two words at once",
@@ -253,7 +253,7 @@ TEST(PipeModeEndToEndTest, AnAddThatFailsOnTheDiskLeavesThePersonalListAsItWas) 
         runSpellcheck(dir.path(), input, {"-a", "-d", "words.txt", "-p", "personal.txt"});
     EXPECT_TRUE(std::filesystem::exists(dir.file("fault.log")));
     EXPECT_EQ(run.out, Banner + "*\n*\n\n");
-    EXPECT_EQ(run.err, "spellcheck: personal.txt: could not add 'blorp'\n");
+    EXPECT_EQ(run.err.rfind("spellcheck: personal.txt: cannot add 'blorp': ", 0), 0u) << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(dir.read("personal.txt"), "zork");
   }

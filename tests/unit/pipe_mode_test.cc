@@ -244,7 +244,9 @@ TEST_F(PipeModeTest, SaysWhatCouldNotBeAdded) {
        "spellcheck: cannot add 'qqa qqb': not one word\n"},
       {"no letter", "@...\n", "", "spellcheck: cannot accept '...': not a word\n"},
       {"longer than a word list line", "&" + k80 + "\n", "",
-       "spellcheck: cannot add '" + k80 + "': not a word\n"},
+       "spellcheck: cannot add '" + k80 + "': longer than a word list line holds (79 bytes)\n"},
+      {"a NUL byte, which would end the word where it is", std::string("*zq\0xyz\n", 8), "",
+       std::string("spellcheck: cannot add 'zq\0xyz': it holds a NUL byte\n", 53)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,7 +262,8 @@ TEST_F(PipeModeTest, AFailedAddAcceptsTheWordForTheRun) {
   addPath_ = dir_.file("no-such-folder/personal.txt");
   const PipeRun got = run("the", std::nullopt, "*blorp\nblorp\n");
   EXPECT_EQ(got.out, "*\n\n");
-  EXPECT_EQ(got.errors, "spellcheck: " + addPath_ + ": could not add 'blorp'\n");
+  EXPECT_EQ(got.errors,
+            "spellcheck: " + addPath_ + ": cannot add 'blorp': No such file or directory\n");
   EXPECT_EQ(got.status, 2);
   EXPECT_EQ(got.learned, std::vector<std::string>{"blorp"});
 }
@@ -269,7 +272,7 @@ TEST_F(PipeModeTest, AddsToAPersonalListThatIsAFolderFail) {
   std::filesystem::create_directory(addPath_);
   const PipeRun got = run("the", std::nullopt, "&Blorp\nblorp\n");
   EXPECT_EQ(got.out, "*\n\n");
-  EXPECT_EQ(got.errors, "spellcheck: " + addPath_ + ": could not add 'blorp'\n");
+  EXPECT_EQ(got.errors, "spellcheck: " + addPath_ + ": cannot add 'blorp': Is a directory\n");
   EXPECT_EQ(got.status, 2);
   EXPECT_TRUE(std::filesystem::is_directory(addPath_));
 }
