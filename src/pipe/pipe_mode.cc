@@ -13,6 +13,7 @@
 #include "reading.h"
 #include "text_reading.h"
 #include "text_words.h"
+#include "unicode.h"
 
 namespace spellcheck {
 
@@ -75,6 +76,17 @@ class PipeSession : private WordSink {
   bool tex_ = false;          // "+" has switched to TeX input.
   std::uint64_t lineAt_ = 0;  // Where the line being checked starts, counting every line
                               // handed to the reading as if one document.
+  // Offsets count characters while the line, as far as it has been read, is valid UTF-8
+  // (as aspell and hunspell count them), else bytes. The piece being read starts
+  // pieceAt_ into the document, and pieceChars_ characters into its line; of its bytes,
+  // countedBytes_ have been counted, countedChars_ characters.
+  bool lineValid_ = true;
+  std::string_view piece_;
+  std::uint64_t pieceAt_ = 0;
+  std::size_t pieceChars_ = 0;
+  std::size_t countedBytes_ = 0;
+  std::size_t countedChars_ = 0;
+  std::size_t pieceLength_ = 0;  // The characters of the whole piece, once it is read.
   bool terse_ = false;
   // Stored forms of the words accepted with "@WORD" and not written since: a later
   // "*WORD" writes them although the tree holds them.
@@ -151,13 +163,30 @@ bool PipeSession::startLine(const LinePiece& piece) {
 }
 
 void PipeSession::checkText(std::string_view text, std::size_t offset) {
-  reading_->read(text, lineAt_ + offset, splitter_);
+  const bool first = pieceAt_ < lineAt_ || piece_.data() == nullptr;
+  // Before the first piece there is only the '^' that may start the line; before a later
+  // one, the pieces before it, unless the rest of a long token was skipped between them.
+  const std::size_t charsBefore = first ? offset : pieceChars_ + pieceLength_;
+  if (!first && pieceAt_ + piece_.size() != lineAt_ + offset) lineValid_ = false;
+  lineValid_ = lineValid_ && unicode::isValidUtf8(text);
+  piece_ = text;
+  pieceAt_ = lineAt_ + offset;
+  pieceChars_ = charsBefore;
+  countedBytes_ = countedChars_ = 0;
+  reading_->read(text, pieceAt_, splitter_);
+  // The piece's own characters, for the next piece of the line.
+  pieceLength_ = countedChars_;
+  for (std::size_t at = countedBytes_; at < piece_.size(); ++at) {
+    if ((static_cast<unsigned char>(piece_[at]) & 0xC0) != 0x80) ++pieceLength_;
+  }
 }
 
 void PipeSession::endLine(std::size_t length) {
   reading_->read("\n", lineAt_ + length, splitter_);
   // Past the line end, which a carriage return may have come before.
   lineAt_ += length + 2;
+  lineValid_ = true;
+  piece_ = std::string_view();
 }
 
 void PipeSession::readTex(bool tex) {
@@ -171,7 +200,14 @@ void PipeSession::readTex(bool tex) {
 void PipeSession::word(const ProseWord& found) {
   // A word a reading hands over only after its line was answered is not answered again.
   if (found.at < lineAt_) return;
-  const std::size_t at = static_cast<std::size_t>(found.at - lineAt_);
+  std::size_t at = static_cast<std::size_t>(found.at - lineAt_);
+  if (lineValid_ && found.at >= pieceAt_) {
+    const std::size_t upTo = std::min<std::size_t>(found.at - pieceAt_, piece_.size());
+    for (; countedBytes_ < upTo; ++countedBytes_) {
+      if ((static_cast<unsigned char>(piece_[countedBytes_]) & 0xC0) != 0x80) ++countedChars_;
+    }
+    at = pieceChars_ + countedChars_;
+  }
   const std::string_view word = found.word;
   {
     if (isKnownWord(words_.words, found.lookup)) {

@@ -101,7 +101,8 @@ TEST(PipeBannerTest, NamesIspellsVersionAndThisProgram) {
   EXPECT_EQ(Banner.substr(Banner.size() - 2), ")\n");
 }
 
-// Lines checked word by word: offsets in bytes from the start of the line as sent.
+// Lines checked word by word: offsets from the start of the line as sent, in characters
+// when the line is valid UTF-8 and in bytes otherwise.
 TEST_F(PipeModeTest, AnswersEachWordOfALineThenABlankLine) {
   const std::string longLine = std::string(3000, ' ') + "teh";
   const struct {
@@ -127,6 +128,11 @@ TEST_F(PipeModeTest, AnswersEachWordOfALineThenABlankLine) {
       {"the last line without a line end", "cat\nteh", "*\n\n& teh 2 0: the, ten\n\n"},
       {"a long line", longLine + "\n", "& teh 2 3000: the, ten\n\n"},
       {"several lines", "cat\n\nteh\n", "*\n\n\n& teh 2 0: the, ten\n\n"},
+      // c a f é, a no-break space, n a ï v e, then "teh": 4 + 1 + 5 + 1 characters before it.
+      {"UTF-8 counts characters", "caf\xC3\xA9\xC2\xA0na\xC3\xAFve teh\n",
+       "# caf\xC3\xA9 0\n# na\xC3\xAFve 5\n& teh 2 11: the, ten\n\n"},
+      {"a line that is not UTF-8 counts bytes", "caf\xE9 teh\n",
+       "# caf 0\n& teh 2 5: the, ten\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
