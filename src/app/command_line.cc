@@ -23,8 +23,15 @@ struct OptionRow {
 void ignore(CommandLine&, const std::string&) {}
 
 const OptionRow Rows[] = {
-    {'d', "dictionary", "FILE", "the word list (default Dict.txt)",
-     [](CommandLine& into, const std::string& value) { into.options.dictionary = value; }},
+    {'d', "dictionary", "FILE", "a word list (default Dict.txt); FILE,FILE: several",
+     [](CommandLine& into, const std::string& value) {
+       for (std::size_t start = 0;;) {
+         const std::size_t comma = value.find(',', start);
+         into.options.dictionaries.push_back(value.substr(start, comma - start));
+         if (comma == std::string::npos) break;
+         start = comma + 1;
+       }
+     }},
     {'p', "personal", "FILE", "a personal word list, read after it; takes added words",
      [](CommandLine& into, const std::string& value) { into.options.personal = value; }},
     {'c', "check", nullptr, "report only: no review, nothing written",

@@ -13,7 +13,9 @@ namespace spellcheck {
 
 // A run with options.
 struct Options {
-  std::string dictionary = "Dict.txt";   // -d: the word list.
+  // -d, in order (a value with commas names several); a word is known when any of them
+  // knows it. None given: Dict.txt.
+  std::vector<std::string> dictionaries;
   std::optional<std::string> personal;   // -p: read after the word list; added words go here.
   bool check = false;                    // -c: report only.
   bool list = false;                     // -l: each unknown word on a line, nothing else.

@@ -29,9 +29,12 @@ RunConfig bareRunConfig(const std::string& folder) {
 
 RunConfig optionRunConfig(const Options& options) {
   RunConfig config;
-  config.wordLists = {{options.dictionary}};
+  const std::vector<std::string> dictionaries = options.dictionaries.empty()
+                                                    ? std::vector<std::string>{DictionaryFileName}
+                                                    : options.dictionaries;
+  for (const std::string& path : dictionaries) config.wordLists.push_back({path});
   if (options.personal) config.wordLists.push_back({*options.personal, true});
-  config.addTo = options.personal.value_or(options.dictionary);
+  config.addTo = options.personal.value_or(dictionaries.front());
   config.documents = options.files;
   if (config.documents.empty()) config.documents.push_back("-");
   config.mode = options.mode;

@@ -149,6 +149,27 @@
 (ispell-kill-ispell t)
 (setq ispell-personal-dictionary check-personal-list)
 
+;; A UTF-8 dictionary entry, as the README sets one up: accented letters and curly
+;; quotes in the buffer, and pipe mode's offsets in characters, so that flyspell marks
+;; exactly the unknown words and ispell-buffer finds each where it is.
+(let ((utf8-list (concat check-folder "words-utf8.txt"))
+      (text "The caf\u00e9 sat on tr\u00e8s na\u00efve mat, \u201cwrold\u201d cat.\n"))
+  (setq ispell-local-dictionary-alist
+        (list (list utf8-list "[[:alpha:]]" "[^[:alpha:]]" "['\u2019]" t nil nil 'utf-8)))
+  (ispell-change-dictionary utf8-list t)
+  (check "flyspell-buffer marks exactly the unknown words of a UTF-8 buffer"
+         '(("tr\u00e8s" . 17) ("wrold" . 34))
+         (flyspell-marks text))
+  (erase-buffer)
+  (insert text)
+  (setq offered nil)
+  (ispell-buffer)
+  (check "ispell-buffer stops at each unknown word of a UTF-8 buffer, in step"
+         '(("tr\u00e8s" 17) ("wrold" 34))
+         (mapcar (lambda (o) (list (nth 0 o) (nth 1 o))) (reverse offered)))
+  (ispell-kill-ispell t)
+  (ispell-change-dictionary "default" t))
+
 (let ((runs (split-string (file-text (concat check-folder "arguments")) "\n" t))
       (lists (format "-p %s -d %s" (expand-file-name check-personal-list) check-word-list)))
   (check "Emacs checks the version with -vv" t (and (member "-vv" runs) t))

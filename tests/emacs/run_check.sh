@@ -16,6 +16,7 @@ fi
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 printf 'the\ncat\nsat\non\nmat\nsaid\n' > "$folder/words.txt"
+printf 'the\ncat\nsat\non\nmat\ncaf\303\251\nna\303\257ve\n' > "$folder/words-utf8.txt"
 # What Emacs starts: logs the arguments of each run, then runs the program with them.
 cat > "$folder/spellcheck" <<WRAPPER
 #!/bin/sh

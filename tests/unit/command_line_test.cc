@@ -35,7 +35,7 @@ TEST(CommandLineTest, NoArgumentIsTheBareRun) {
 
 // What a run with options is given, written out so a row reads as the options it means.
 struct Wanted {
-  std::string dictionary = "Dict.txt";
+  std::vector<std::string> dictionaries;
   std::optional<std::string> personal;
   bool check = false;
   bool list = false;
@@ -66,19 +66,25 @@ TEST(CommandLineTest, EveryFormOfEveryOption) {
       {{"-cn"}, with([](Wanted& w) { w.check = w.positions = true; })},
       {{"-nlc"}, with([](Wanted& w) { w.check = w.list = w.positions = true; })},
       {{"-c", "-c"}, with([](Wanted& w) { w.check = true; })},
-      {{"-d", "words.txt"}, with([](Wanted& w) { w.dictionary = "words.txt"; })},
-      {{"-dwords.txt"}, with([](Wanted& w) { w.dictionary = "words.txt"; })},
-      {{"--dictionary=words.txt"}, with([](Wanted& w) { w.dictionary = "words.txt"; })},
-      {{"--dictionary", "words.txt"}, with([](Wanted& w) { w.dictionary = "words.txt"; })},
-      {{"--dictionary="}, with([](Wanted& w) { w.dictionary = ""; })},
-      {{"--dictionary=a=b"}, with([](Wanted& w) { w.dictionary = "a=b"; })},
-      {{"-d", ""}, with([](Wanted& w) { w.dictionary = ""; })},
+      {{"-d", "words.txt"}, with([](Wanted& w) { w.dictionaries = {"words.txt"}; })},
+      {{"-dwords.txt"}, with([](Wanted& w) { w.dictionaries = {"words.txt"}; })},
+      {{"--dictionary=words.txt"}, with([](Wanted& w) { w.dictionaries = {"words.txt"}; })},
+      {{"--dictionary", "words.txt"}, with([](Wanted& w) { w.dictionaries = {"words.txt"}; })},
+      {{"--dictionary="}, with([](Wanted& w) { w.dictionaries = {""}; })},
+      {{"--dictionary=a=b"}, with([](Wanted& w) { w.dictionaries = {"a=b"}; })},
+      {{"-d", ""}, with([](Wanted& w) { w.dictionaries = {""}; })},
       // A value is the next argument whatever it looks like, as in getopt.
-      {{"-d", "-c"}, with([](Wanted& w) { w.dictionary = "-c"; })},
-      {{"-d", "a", "-d", "b"}, with([](Wanted& w) { w.dictionary = "b"; })},
-      {{"-cdwords.txt"}, with([](Wanted& w) { w.check = true, w.dictionary = "words.txt"; })},
-      {{"-cd", "words.txt"}, with([](Wanted& w) { w.check = true, w.dictionary = "words.txt"; })},
-      {{"-dcn"}, with([](Wanted& w) { w.dictionary = "cn"; })},
+      {{"-d", "-c"}, with([](Wanted& w) { w.dictionaries = {"-c"}; })},
+      {{"-d", "a", "-d", "b"}, with([](Wanted& w) {
+         w.dictionaries = {"a", "b"};
+       })},
+      {{"-d", "a,b"}, with([](Wanted& w) {
+         w.dictionaries = {"a", "b"};
+       })},
+      {{"-cdwords.txt"}, with([](Wanted& w) { w.check = true, w.dictionaries = {"words.txt"}; })},
+      {{"-cd", "words.txt"},
+       with([](Wanted& w) { w.check = true, w.dictionaries = {"words.txt"}; })},
+      {{"-dcn"}, with([](Wanted& w) { w.dictionaries = {"cn"}; })},
       {{"-p", "mine.txt"}, with([](Wanted& w) { w.personal = "mine.txt"; })},
       {{"-pmine.txt"}, with([](Wanted& w) { w.personal = "mine.txt"; })},
       {{"--personal=mine.txt"}, with([](Wanted& w) { w.personal = "mine.txt"; })},
@@ -110,7 +116,7 @@ TEST(CommandLineTest, EveryFormOfEveryOption) {
     SCOPED_TRACE(joined(c.arguments));
     const CommandLine line = parse(c.arguments);
     ASSERT_EQ(line.request, Request::OptionRun) << line.error;
-    EXPECT_EQ(line.options.dictionary, c.want.dictionary);
+    EXPECT_EQ(line.options.dictionaries, c.want.dictionaries);
     EXPECT_EQ(line.options.personal, c.want.personal);
     EXPECT_EQ(line.options.check, c.want.check);
     EXPECT_EQ(line.options.list, c.want.list);
