@@ -57,10 +57,9 @@ TEST(SuggesterTest, NothingIsBuiltUntilTheFirstSuggestion) {
   fill(tree, everyday());
   Suggester suggester(tree);
   suggester.add("cat");
-  EXPECT_FALSE(suggester.built());
   EXPECT_EQ(suggester.memoryBytes(), 0u);
   suggester.suggest("kat");
-  EXPECT_TRUE(suggester.built());
+  EXPECT_GT(suggester.memoryBytes(), 0u);
 }
 
 // The right word first for the slips people make: the row names the slip.

@@ -305,7 +305,7 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
 
 // Words longer than the waiting words take (255 bytes), and words past the byte limit,
 // make the tree link what waits and go on linked; a size hint changes nothing but memory.
-TEST(WordTreeTest, WordsTheWaitingWordsCannotHoldAreLinkedInTheirTurn) {
+TEST(WordTreeTest, WordsTheWaitingTableCannotHoldAreLinkedInTheirTurn) {
   const struct {
     const char* name;
     std::size_t maxWaitingBytes;
