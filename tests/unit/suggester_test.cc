@@ -223,6 +223,53 @@ TEST(SuggesterTest, AddedWordsAreSuggestedBeforeAndAfterTheBuild) {
   EXPECT_EQ(suggester.suggest("teh").front(), "the");
 }
 
+// A base large enough that the words added after the build get an index of their own
+// (every 256 of them) until they pass a quarter of the base, when all go into a new base:
+// added words are suggested, by their spelling and by their sound, from each place.
+TEST(SuggesterTest, AddedWordsAreSuggestedFromTheirOwnIndexAndAfterTheMerge) {
+  // Five letters from a number, far enough apart that a swap makes no other list word.
+  const auto spelt = [](const char* start, int number) {
+    std::string word = start;
+    for (int i = 0; i < 5; ++i, number /= 7)
+      word.push_back(static_cast<char>('b' + number % 7 * 3));
+    return word;
+  };
+  const auto swapped = [](std::string word) {
+    std::swap(word[word.size() - 1], word[word.size() - 2]);
+    return word;
+  };
+  WordTree tree;
+  constexpr int BaseWords = 2000;  // 256 added words are less than a quarter of it, 512 more.
+  for (int i = 0; i < BaseWords; ++i) tree.insert(spelt("base", i));
+  Suggester suggester(tree);
+  EXPECT_EQ(suggester.suggest(swapped(spelt("base", 7))).front(), spelt("base", 7));
+
+  std::vector<std::string> added = {"phonograph"};  // Found by its sound: "fonograf".
+  for (int i = 0; added.size() < 300; ++i) added.push_back(spelt("more", i));
+  const auto expectAddedFound = [&](const char* when) {
+    for (std::size_t i = 0; i < added.size(); i += 13) {
+      const Words got = suggester.suggest(swapped(added[i]));
+      ASSERT_FALSE(got.empty()) << added[i] << " " << when;
+      EXPECT_EQ(got.front(), added[i]) << when;
+    }
+    EXPECT_EQ(suggester.suggest("fonograf").front(), "phonograph") << when;
+    EXPECT_EQ(suggester.suggest(swapped(spelt("base", 1999))).front(), spelt("base", 1999)) << when;
+  };
+  for (const std::string& word : added) {
+    tree.insert(word);
+    suggester.add(word);
+  }
+  // The first 256 in an index of their own, the rest looked at one by one.
+  expectAddedFound("in the index of added words");
+  while (added.size() < 600) {
+    added.push_back(spelt("last", static_cast<int>(added.size())));
+    tree.insert(added.back());
+    suggester.add(added.back());
+  }
+  // 512 added words passed a quarter of the base: all went into a new one.
+  expectAddedFound("after the merge");
+}
+
 // Whatever is typed, the answer comes, short and from the list.
 TEST(SuggesterTest, HostileWordsGetBoundedAnswers) {
   WordTree tree;
