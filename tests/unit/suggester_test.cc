@@ -270,6 +270,38 @@ TEST(SuggesterTest, AddedWordsAreSuggestedFromTheirOwnIndexAndAfterTheMerge) {
   expectAddedFound("after the merge");
 }
 
+// The same words give the same suggestions in whatever order the list holds them, even
+// where more words sound like the typed one than are ranked (MaxSoundAlikes): the first in
+// byte order are, and ties go to the word first in byte order.
+TEST(SuggesterTest, TheListsOrderDoesNotChangeTheSuggestions) {
+  Words words = everyday();
+  // 125 words that all sound as "baalaataar" does (the vowels left out), none of them
+  // within two edits of it.
+  const char vowels[] = "aeiou";
+  for (const char a : std::string(vowels)) {
+    for (const char b : std::string(vowels)) {
+      for (const char c : std::string(vowels)) words.push_back({'b', a, 'l', b, 't', c, 'r'});
+    }
+  }
+  ASSERT_EQ(phoneticKey("baalaataar"), phoneticKey("balatar"));
+  Words sorted = words;
+  std::sort(sorted.begin(), sorted.end());
+  Words shuffled = sorted;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+  const Words reversed(sorted.rbegin(), sorted.rend());
+  WordTree inOrder, mixed, backwards;
+  fill(inOrder, sorted);
+  fill(mixed, shuffled);
+  fill(backwards, reversed);
+  Suggester fromInOrder(inOrder), fromMixed(mixed), fromBackwards(backwards);
+  for (const char* typed : {"baalaataar", "boolootoor", "teh", "recieve", "fonetik", "kat"}) {
+    const Words want = fromInOrder.suggest(typed);
+    EXPECT_FALSE(want.empty()) << typed;
+    EXPECT_EQ(fromMixed.suggest(typed), want) << typed;
+    EXPECT_EQ(fromBackwards.suggest(typed), want) << typed;
+  }
+}
+
 // Whatever is typed, the answer comes, short and from the list.
 TEST(SuggesterTest, HostileWordsGetBoundedAnswers) {
   WordTree tree;
