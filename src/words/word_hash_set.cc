@@ -76,7 +76,7 @@ WordHashSet::WordHashSet(std::size_t maxBytes, std::uint64_t hashMask, std::uint
       steps_(steps),
       hashBits_(64 - placeBits),
       hashBitsMask_((std::uint64_t{1} << hashBits_) - 1) {
-  noteBits();
+  updateNearBitLimit();
 }
 
 WordHashSet::~WordHashSet() { clear(); }
@@ -91,7 +91,7 @@ void WordHashSet::clear() {
   pendingFirst_ = 0;
   pendingCount_ = 0;
   pendingBytes_ = 0;
-  noteBits();
+  updateNearBitLimit();
 }
 
 std::string_view WordHashSet::wordAt(Slot slot) const {
@@ -100,14 +100,14 @@ std::string_view WordHashSet::wordAt(Slot slot) const {
   return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
-bool WordHashSet::bitsAllow() const {
+bool WordHashSet::slotHasBitsForOneMoreBlock() const {
   // Past about 2^40 word bytes they no longer fit, and the words get linked.
   const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
   const int homeBits = bitWidth(tableSizeFor(count_ + pendingCount_ + 1, slots_.size()) - 1);
   return std::max(placeBits, 64 - hashBits_) + homeBits < 64;
 }
 
-void WordHashSet::noteBits() {
+void WordHashSet::updateNearBitLimit() {
   // Room for two more blocks and two doublings of the table, whatever the words to come.
   const int placeBits = std::max(bitWidth((blocks_.size() + 2) << BlockBits), 64 - hashBits_);
   nearBitLimit_ = placeBits + bitWidth(std::max<std::size_t>(slots_.size(), 16) * 4 - 1) >= 63;
@@ -155,7 +155,7 @@ void WordHashSet::grow(std::size_t count, std::size_t length) {
       hashBitsMask_ = kept;
     }
     blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
-    noteBits();
+    updateNearBitLimit();
   }
   const std::size_t size = tableSizeFor(count_ + count, slots_.size());
   if (size != slots_.size()) resize(size);
@@ -166,15 +166,15 @@ void WordHashSet::resize(std::size_t size) {
   std::vector<Slot> slots(size);
   if (slots_.empty()) key_ = newHashKey();
   slots.swap(slots_);
-  noteBits();
+  updateNearBitLimit();
   // The old entries go in again from their homes, with the same hashes: the key stays.
   // (Placing one may double the table again.)
   for (const Slot slot : slots) {
-    if (slot != 0) placeFrom(slot & (slots_.size() - 1), 0, slot);
+    if (slot != 0) placeEntry(slot & (slots_.size() - 1), 0, slot);
   }
 }
 
-void WordHashSet::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
+void WordHashSet::placeEntry(std::size_t slot, std::size_t distance, Slot entry) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = slot; distance <= ProbeLimit; i = (i + 1) & mask, ++distance) {
     if (slots_[i] == 0) {
@@ -188,10 +188,10 @@ void WordHashSet::placeFrom(std::size_t slot, std::size_t distance, Slot entry) 
       distance = occupant;
     }
   }
-  overflowed(entry);
+  onProbeLimitPassed(entry);
 }
 
-void WordHashSet::overflowed(Slot entry) {
+void WordHashSet::onProbeLimitPassed(Slot entry) {
   // A table at least an eighth full doubles, which spreads the entries out; an emptier
   // one is crowded only where a hash sends many words to one home, and doubling would
   // not help.
@@ -199,7 +199,7 @@ void WordHashSet::overflowed(Slot entry) {
   if ((count_ + 1) * 8 >= size && bitWidth(size - 1) + 64 - hashBits_ < 64) {
     try {
       resize(size);
-      placeFrom(entry & (size - 1), 0, entry);
+      placeEntry(entry & (size - 1), 0, entry);
       return;
     } catch (const std::bad_alloc&) {
       // The word is in the blocks: linking finds it there.
@@ -229,7 +229,7 @@ WordHashSet::Inserted WordHashSet::insert(std::string_view word) {
   std::size_t distance;
   const std::size_t slot = probe(word, hash, found, distance);
   if (found) return Inserted::Present;
-  placeFrom(slot, distance, append(word) << hashBits_ | (hash & hashBitsMask()));
+  placeEntry(slot, distance, append(word) << hashBits_ | (hash & hashBitsMask()));
   return Inserted::Added;
 }
 
@@ -275,7 +275,7 @@ void WordHashSet::checkOldestPending() {
   std::size_t distance;
   const std::size_t slot = probe(oldest.word(), oldest.hash, found, distance);
   if (!found) {
-    placeFrom(slot, distance, append(oldest.word()) << hashBits_ | (oldest.hash & hashBitsMask()));
+    placeEntry(slot, distance, append(oldest.word()) << hashBits_ | (oldest.hash & hashBitsMask()));
   }
 }
 

@@ -118,13 +118,14 @@ class WordHashSet {
   // Whether a word of `length` bytes fits the limits, beside the words already here.
   bool fits(std::size_t length) const {
     return !unusable_ && length <= MaxWordLength &&
-           bytes_ + pendingBytes_ + 1 + length <= maxBytes_ && (!nearBitLimit_ || bitsAllow());
+           bytes_ + pendingBytes_ + 1 + length <= maxBytes_ &&
+           (!nearBitLimit_ || slotHasBitsForOneMoreBlock());
   }
   // Whether a slot can hold the place of a word in one more block beside the home bits
   // of the table grown for one more word.
-  bool bitsAllow() const;
+  bool slotHasBitsForOneMoreBlock() const;
   // Sets nearBitLimit_ after the blocks or the table grew.
-  void noteBits();
+  void updateNearBitLimit();
   // Probes for `word` from its home slot. Returns the slot that holds it and sets
   // `found`, or returns where its entry would go, with `distance` from home set.
   std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
@@ -147,9 +148,9 @@ class WordHashSet {
   // Puts `entry` in at `slot`, `distance` from its home, moving entries nearer their home
   // on; doubles the table when some entry would lie past the probe limit, or marks the
   // table unusable when it may not or cannot.
-  void placeFrom(std::size_t slot, std::size_t distance, Slot entry);
-  // The rest of placeFrom() when `entry` would lie past the probe limit.
-  void overflowed(Slot entry);
+  void placeEntry(std::size_t slot, std::size_t distance, Slot entry);
+  // The rest of placeEntry() when `entry` would lie past the probe limit.
+  void onProbeLimitPassed(Slot entry);
   // Checks the oldest pending word, and keeps it unless it repeats one here. REQUIRES:
   // makeRoom(1, its length).
   void checkOldestPending();
@@ -170,7 +171,8 @@ class WordHashSet {
   std::vector<Slot> slots_;
   int hashBits_;                // Low bits of a slot that hold the hash; the place is above.
   std::uint64_t hashBitsMask_;  // Those bits.
-  // Whether bitsAllow() may be false for the next words: only past about 2^38 word bytes.
+  // Whether slotHasBitsForOneMoreBlock() may be false for the next words: only past about 2^38 word
+  // bytes.
   bool nearBitLimit_ = false;
   std::uint64_t key_ = 0;  // The key of every hash in the table.
   bool unusable_ = false;  // Some entry was dropped: the table cannot be trusted.
