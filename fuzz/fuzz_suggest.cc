@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/suggest_model.h"
 #include "fuzz_check.h"
 #include "near_words.h"
 #include "phonetic_key.h"
+#include "suggest_model.h"
 #include "suggester.h"
 #include "word_tree.h"
 
