@@ -12,7 +12,8 @@ namespace spellcheck {
 // bytes as zero: when two texts' numbers differ, they order the texts as their bytes do.
 inline std::uint64_t leadingBytes(std::string_view text) {
   std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
+  const std::size_t length = text.size() < 8 ? text.size() : 8;
+  for (std::size_t i = 0; i < length; ++i) {
     key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * i);
   }
   return key;
