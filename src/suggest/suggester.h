@@ -42,7 +42,8 @@ class Suggester {
   static constexpr std::size_t MaxTypedLength = 100;
   // The most words that sound like the typed word, beyond the edits, that are ranked: words
   // whose phonetic key is at most one edit from the typed word's, and whose length is
-  // within SoundAlikeLength of its length; those whose key is the same come first.
+  // within SoundAlikeLength of its length; those whose key is the same come first, each
+  // key's words in byte order (of the base index, then of the added words' index).
   static constexpr std::size_t MaxSoundAlikes = 64;
   static constexpr std::size_t SoundAlikeLength = 3;
 

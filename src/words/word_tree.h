@@ -53,8 +53,7 @@ class WordTree {
   // Frees every node, in a loop.
   ~WordTree();
 
-  // Costs are for n words. Linking, done once by the first call that needs the links,
-  // costs O(n log n).
+  // Costs are for n words; linking, done once by the first call that needs it, O(n log n).
 
   // Adds a copy of `word` as a new leaf. Returns 1 when added, 0 when an equal word was
   // already present (the tree is unchanged). A word the waiting words cannot hold (longer
@@ -82,11 +81,11 @@ class WordTree {
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
   // A node with two children takes its in-order predecessor's word, and the predecessor's
-  // node is the one released. Links the tree first, which can throw std::bad_alloc.
-  // Cost: a search, and O(deepPathDepth + log n) to find the node; then, for a node with
-  // two children, a walk down the right links of its left subtree to the predecessor,
-  // which is as long as that path: O(n) when the words before it arrived in order after
-  // it (a chain).
+  // node is the one released. Links the tree when the word is present, which can throw
+  // std::bad_alloc. Cost: a search, O(deepPathDepth + log n) to find the node, and for a
+  // node with two children the walk down the right links of its left subtree to the
+  // predecessor: O(n) when that path is a chain (the words that sort before it inserted
+  // after it in ascending order).
   int remove(std::string_view word);
 
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
@@ -102,8 +101,9 @@ class WordTree {
   // every other word comes once. `visit` must not change the tree. Cost: O(n).
   void forEachWord(const std::function<void(std::string_view)>& visit) const;
 
-  // The top node, null when the tree is empty; for tests that check the tree's shape.
-  // Links the tree first, which can throw std::bad_alloc. Cost: O(1) once linked.
+  // The top node, null when the tree is empty; for the tests and benchmarks that check or
+  // make the tree's links. Links the tree first, which can throw std::bad_alloc.
+  // Cost: O(1) once linked.
   const TreeNode* rootNode() const;
 
  private:
