@@ -1,14 +1,19 @@
 // How insert, search, remove and linking grow with the number of words, for words that
 // arrive sorted (the tree is then a chain) and shuffled; and the same with a hash that
-// sends every word to one slot (the "one_slot" rows), the worst any input could do.
+// sends every word to one slot (the "one_slot" rows), the worst any input could do; and
+// the sort the suggestions' index is made with, against std::sort (the "BM_SortWords" rows).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "leading_bytes_sort.h"
 #include "word_tree.h"
 
 using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
@@ -125,6 +130,26 @@ void BM_Remove(benchmark::State& state, Order order) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(victims.size()));
 }
 
+// The worst removal: a word with two children whose in-order predecessor ends a chain of
+// n - 2 words (the words before it inserted in order after it, then one word after it),
+// so that remove() walks the whole chain to the predecessor. Only the removal is timed.
+void BM_RemoveAboveChain(benchmark::State& state) {
+  const std::vector<std::string> list = words(static_cast<std::size_t>(state.range(0)), Sorted);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* tree = new WordTree();
+    tree->insert(list[list.size() - 2]);
+    for (std::size_t i = 0; i + 2 < list.size(); ++i) tree->insert(list[i]);
+    tree->insert(list.back());
+    tree->rootNode();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tree->remove(list[list.size() - 2]));
+    state.PauseTiming();
+    delete tree;
+    state.ResumeTiming();
+  }
+}
+
 // A word list loaded and then searched, as a run does: every word inserted in a shuffled
 // order, then every word looked up.
 void BM_InsertThenSearch(benchmark::State& state) {
@@ -161,6 +186,30 @@ void BM_DistinctUnknownTokens(benchmark::State& state, Hash hash) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The sort of the words of Debian's american-english in the order of the file, as the
+// suggestions' index sorts the words it reads from the tree: by their first eight bytes,
+// then by all bytes where those are equal (`leading`), or with std::sort.
+void BM_SortWords(benchmark::State& state, bool leading) {
+  std::ifstream file("/usr/share/dict/american-english");
+  std::vector<std::string> list;
+  for (std::string line; std::getline(file, line);) list.push_back(line);
+  if (list.empty()) {
+    state.SkipWithError("no /usr/share/dict/american-english");
+    return;
+  }
+  const std::vector<std::string_view> views(list.begin(), list.end());
+  for (auto _ : state) {
+    std::vector<std::string_view> sorted = views;
+    if (leading) {
+      sortByLeadingBytes(sorted, leadingBytes, std::less<std::string_view>());
+    } else {
+      std::sort(sorted.begin(), sorted.end());
+    }
+    benchmark::DoNotOptimize(sorted.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(views.size()));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -192,6 +241,13 @@ BENCHMARK_CAPTURE(BM_DistinctUnknownTokens, real_hash, RealHash)
 BENCHMARK_CAPTURE(BM_DistinctUnknownTokens, one_slot, OneSlot)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveAboveChain)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SortWords, leading_bytes, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortWords, std_sort, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertThenSearch)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Sorting by a text's first eight bytes taken as one number, a byte at a time (a stable
-// radix sort), then by the whole texts where those bytes are the same: the index of the
-// suggestions sorts every word of the list and every phonetic key this way, about six
-// times faster than std::sort over the texts (callgrind, bench/suggest_words).
+// Sorting by a number made of a text's first eight bytes (leadingBytes()), a byte at a
+// time (a stable radix sort), then by the whole texts where those numbers are equal: the
+// suggestions' index sorts the words of the list and their phonetic keys this way.
 #ifndef SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_
 #define SPELLCHECK_SUGGEST_LEADING_BYTES_SORT_H_
 
@@ -12,20 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "leading_bytes.h"
+
 namespace spellcheck {
 
-// A text's first eight bytes as a number that sorts as they do, missing bytes as zero.
-inline std::uint64_t leadingBytes(std::string_view text) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
-    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * i);
-  }
-  return key;
-}
-
 // Sorts `items` by `less`, given `leading(item)`, a number that orders items as `less`
-// does whenever the numbers differ. O(n) steps for the numbers, and `less` only among
-// items whose numbers are equal. Throws std::bad_alloc, leaving `items` in some order.
+// does whenever the numbers differ. O(n) steps for the numbers (eight passes at most), and
+// `less` only among items whose numbers are equal. Throws std::bad_alloc, leaving `items`
+// in some order.
 template <typename Item, typename Leading, typename Less>
 void sortByLeadingBytes(std::vector<Item>& items, Leading leading, Less less) {
   std::vector<Item> other(items.size());

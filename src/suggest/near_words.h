@@ -1,10 +1,8 @@
-// The words within PrefixTrie::MaxEdits edits of a typed word, found from both ends: every
-// word within two edits of it is within one of its first half or of its second half (the
-// two edits cannot both fall in each), so a walk of the trie of the words that allows one
-// edit in the first half, and a walk of the trie of the words written backwards that
-// allows one edit in the second half, find them all between them, following far fewer
-// beginnings than a walk that allows two edits from the start (a third of the rows, on
-// Wikipedia's misspellings and Debian's american-english: bench/suggest_quality.sh).
+// The words within PrefixTrie::MaxEdits edits of a typed word, found from both ends: two
+// edits cannot both fall in each half of the typed word, so a walk of a trie of the words
+// that allows one edit in the first half, and a walk of a trie of the words written
+// backwards that allows one edit in the second half, find every such word between them,
+// and follow fewer beginnings than one walk allowing two edits from the start.
 #ifndef SPELLCHECK_SUGGEST_NEAR_WORDS_H_
 #define SPELLCHECK_SUGGEST_NEAR_WORDS_H_
 

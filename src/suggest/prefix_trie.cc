@@ -194,7 +194,8 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
   std::string path(maxDepth, '\0');             // The bytes of the beginning being looked at.
   std::vector<unsigned char> folded(maxDepth);  // The same, folded.
   // The empty beginning: j bytes of `typed` left out, while each is within its most.
-  for (int j = 0, within = 1; j <= std::min(n, MaxEdits); ++j) {
+  bool within = true;
+  for (int j = 0; j <= std::min(n, MaxEdits); ++j) {
     within = within && j <= mostAt(j);
     rows[0] |= Row(within ? j : Far) << (8 * (j + MaxEdits));
   }

@@ -1,8 +1,8 @@
 // The words to suggest from, in a trie of bytes: words that share a beginning share its
-// nodes, so a search for the words a few edits away from a typed word follows each shared
+// nodes, so a search for the words a few edits from a typed word follows each shared
 // beginning once instead of once per word. Built once from a sorted list; the nodes are
-// stored breadth first, so that the continuations of a beginning lie side by side and a
-// node takes 7 bytes.
+// stored breadth first, 8 bytes each, so that the continuations of a beginning lie side by
+// side.
 #ifndef SPELLCHECK_SUGGEST_PREFIX_TRIE_H_
 #define SPELLCHECK_SUGGEST_PREFIX_TRIE_H_
 
@@ -34,9 +34,8 @@ class PrefixTrie {
   // string alignment distance) and ASCII letters that differ only in case are equal;
   // `edits` is that distance. Words come in byte order. Only beginnings that lead to a word
   // whose length is within `limit` of |typed|, and that lie within `limit` of a beginning
-  // of `typed`, are worked on, each costing O(MaxEdits) steps: at most O(nodeCount()) in
-  // all whatever `typed` is, and for an English word in an English list with a limit of 2,
-  // about 2,500 nodes. `found` must not change the trie. Throws std::bad_alloc.
+  // of `typed`, are worked on, each costing O(MaxEdits) steps: at most O(nodes) in all,
+  // whatever `typed` is. `found` must not change the trie. Throws std::bad_alloc.
   // REQUIRES: 0 <= limit <= MaxEdits.
   using Found = std::function<void(std::string_view word, int edits)>;
   void forEachWithin(std::string_view typed, int limit, const Found& found) const;
@@ -48,9 +47,7 @@ class PrefixTrie {
   // beginnings to follow. REQUIRES: 1 <= limit <= MaxEdits when tight > 0.
   void forEachWithin(std::string_view typed, int limit, int tight, const Found& found) const;
 
-  // Nodes in the trie, one per distinct beginning of the words (the empty one included),
-  // and the bytes of memory they take.
-  std::size_t nodeCount() const { return nodes_.empty() ? 0 : nodes_.size() - 1; }
+  // The bytes of memory the trie takes.
   std::size_t memoryBytes() const;
 
  private:
@@ -67,6 +64,7 @@ class PrefixTrie {
     unsigned char shortest = MaxLength;
     unsigned char longest = 0;
   };
+  static_assert(sizeof(Node) == 8, "a node's continuations lie side by side, 8 bytes each");
 
   // Invariants: empty, or node 0 is the root (the empty beginning, byte 0) and the last
   // node is no node of the trie but holds the end of the one before's continuations.

@@ -15,7 +15,7 @@
 namespace spellcheck {
 
 // The price of each kind of edit, in hundredths of an arbitrary one (which costs 100).
-// The defaults are tuned on a list of real misspellings; the quality benchmark can set
+// The defaults are tuned on a list of real misspellings; bench/suggest_words can set
 // others to try them.
 struct SpellingWeights {
   int replace = 100;        // One letter for another, nothing more alike.
@@ -48,8 +48,6 @@ class SpellingCost {
   // to pass `bound`, returns at once a number above it.
   int between(std::string_view typed, std::string_view word,
               int bound = std::numeric_limits<int>::max()) const;
-
-  const SpellingWeights& weights() const { return weights_; }
 
  private:
   // One spelling of a sound typed for another one the word has.

@@ -257,7 +257,7 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   };
 
   // A candidate as it would be offered.
-  const auto written = [capitals](std::string_view candidate) {
+  const auto withTypedCapitals = [capitals](std::string_view candidate) {
     std::string suggestion(candidate);
     if (capitals == Capitals::All) {
       for (char& c : suggestion) c = toUpper(c);
@@ -286,7 +286,7 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
     candidates.push_back({score, edits, static_cast<std::uint32_t>(scratch.size()),
                           static_cast<std::uint32_t>(candidate.size())});
     scratch.append(candidate);
-    std::string offered = written(candidate);
+    std::string offered = withTypedCapitals(candidate);
     const auto same = std::find_if(best.begin(), best.end(), [&offered](const auto& entry) {
       return entry.second == offered;
     });
@@ -362,7 +362,7 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   std::vector<std::string> out;
   for (const Candidate& candidate : candidates) {
     if (out.size() == limit) break;
-    std::string suggestion = written(text(candidate));
+    std::string suggestion = withTypedCapitals(text(candidate));
     // Two list words that differ only in the capitals now given to them are offered once.
     if (std::find(out.begin(), out.end(), suggestion) == out.end()) {
       out.push_back(std::move(suggestion));

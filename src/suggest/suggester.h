@@ -10,15 +10,12 @@
 //
 // Costs. Nothing is built until the first suggest(): a run that asks for none pays
 // nothing. The first one copies the words and builds a trie over them, a trie of their
-// phonetic keys and the tables of costs, in O(total bytes + n log n) time: some 70 ms and
-// 6.7 MiB for Debian's american-english (104,334 words). Each suggest() after that keeps
-// no memory but its answer, among the last MaxRecent (a repeat is answered at once), and
-// its time is bounded whatever the word: a word longer than MaxTypedLength
-// gets no suggestions; each walk works on every node at most once (about 1,400 rows for an
-// English word in an English list, some 0.1 ms); at most MaxSoundAlikes words are ranked
-// for their sound, and MaxAddedWords added words are looked at one by one; each candidate
-// costs O(|word| x |candidate|). bench/suggest_quality.sh measures all of it, 100,000
-// distinct unknown words and words of 79 bytes of junk among them.
+// phonetic keys and the tables of costs, in O(total bytes + n log n) time. Each suggest()
+// after that keeps no memory but its answer, among the last MaxRecent (a repeat is
+// answered at once), and its time is bounded whatever the word: a word longer than
+// MaxTypedLength gets no suggestions; each walk works on every node at most once; at most
+// MaxSoundAlikes words are ranked for their sound, and fewer than MaxAddedWords added
+// words are looked at one by one; each candidate costs O(|word| x |candidate|).
 #ifndef SPELLCHECK_SUGGEST_SUGGESTER_H_
 #define SPELLCHECK_SUGGEST_SUGGESTER_H_
 
@@ -45,7 +42,8 @@ class Suggester {
   static constexpr std::size_t MaxTypedLength = 100;
   // The most words that sound like the typed word, beyond the edits, that are ranked: words
   // whose phonetic key is at most one edit from the typed word's, and whose length is
-  // within SoundAlikeLength of its length; those whose key is the same come first.
+  // within SoundAlikeLength of its length; those whose key is the same come first, each
+  // key's words in byte order (of the base index, then of the added words' index).
   static constexpr std::size_t MaxSoundAlikes = 64;
   static constexpr std::size_t SoundAlikeLength = 3;
 
@@ -63,16 +61,15 @@ class Suggester {
   std::vector<std::string> suggest(std::string_view word, std::size_t limit = 10);
 
   // Makes `word` a candidate from now on: a word added to the list or accepted during the
-  // run. Costs nothing before the build (which reads the tree, where the caller has put
-  // the word too), and after it O(MaxAddedWords x its length), and every MaxAddedWords
-  // words an index of the added words, or of all words once the added ones pass a quarter
-  // of the others (10,000 words added to american-english: 0.08 s in all). Throws
+  // run. Does nothing before the build (which reads the tree, where the caller has put
+  // the word too). After it, costs O(MaxAddedWords x its length), and every MaxAddedWords
+  // words an index of the words added since the build, or, once those pass a quarter of
+  // the words indexed at the last full build, an index of all words. Throws
   // std::bad_alloc, leaving the word out.
   void add(std::string_view word);
 
-  // Whether the index is built, and the bytes it takes (the recent answers aside, at most
-  // MaxRecent of them); for the benchmark.
-  bool built() const { return built_; }
+  // The bytes the suggester takes, the recent answers aside (at most MaxRecent of them):
+  // 0 until the first suggest() builds the index.
   std::size_t memoryBytes() const;
 
  private:
@@ -102,8 +99,7 @@ class Suggester {
     std::vector<std::uint32_t> keyStarts;
     PrefixTrie keyTrie;
     // The first eight bytes of each key as a number (leadingBytes()), in the keys' order:
-    // a key is looked for among these numbers before its bytes are compared (perf: 9% of
-    // a suggestion went to comparing keys' bytes in a search, bench/suggest_quality.sh).
+    // a key is looked for among these numbers before its bytes are compared.
     std::vector<std::uint64_t> keyLeading;
     std::vector<std::uint32_t> keyWords;
     std::vector<std::uint32_t> soundWords;

@@ -45,11 +45,7 @@ class OrderIndex {
   OrderIndex& operator=(const OrderIndex&) = delete;
   ~OrderIndex();
 
-  // Finds the entries around `word`, in O(log n) word comparisons. (A shortcut for words
-  // that arrive in order, right after the last one added, made 10^6 such inserts into a
-  // linked tree 1.7 times quicker, 48 ms against 80 to 93, and shuffled ones no quicker:
-  // BM_InsertLinked. No run of the program inserts many words into a linked tree, so it
-  // went.)
+  // Finds the entries around `word`, in O(log n) word comparisons.
   Neighbours find(std::string_view word) const;
 
   // Adds `node` at `place`. Throws std::bad_alloc when memory runs out, leaving the index

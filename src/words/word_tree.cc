@@ -5,24 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "leading_bytes.h"
+
 namespace spellcheck {
-
-namespace {
-
-// A word's first eight bytes as a number that sorts as they do, a shorter word's missing
-// bytes taken as zero: most comparisons of a sort end on it, without a look at the node
-// or the word's bytes. Linking 10^6 shuffled words takes 0.38 to 0.48 s with it, 0.64 to
-// 0.88 s without; 10^6 sorted ones 0.09 s against 0.12 to 0.17 (BM_Link).
-std::uint64_t sortKey(std::string_view word) {
-  std::uint64_t key = 0;
-  const std::size_t length = std::min<std::size_t>(word.size(), 8);
-  for (std::size_t i = 0; i < length; ++i) {
-    key |= std::uint64_t{static_cast<unsigned char>(word[i])} << (56 - 8 * i);
-  }
-  return key;
-}
-
-}  // namespace
 
 WordTree::WordTree(const WordTreeTuning& tuning)
     : tuning_(tuning),
@@ -36,11 +21,11 @@ WordTree::~WordTree() {
 bool WordTree::contains(std::string_view word) const {
   if (root == nullptr) {
     switch (waiting_.find(word)) {
-      case WaitingWords::Answer::Found:
+      case WordHashSet::Answer::Found:
         return true;
-      case WaitingWords::Answer::Absent:
+      case WordHashSet::Answer::Absent:
         return false;
-      case WaitingWords::Answer::Unusable:
+      case WordHashSet::Answer::Unusable:
         linkWaiting();
         break;
     }
@@ -61,7 +46,7 @@ void WordTree::linkWaiting() const {
   try {
     waiting_.forEach([&](std::string_view word) {
       TreeNode* node = new TreeNode(word);
-      sorted.push_back(Waiting{sortKey(word), sorted.size(), node});  // Cannot throw.
+      sorted.push_back(Waiting{leadingBytes(word), sorted.size(), node});  // Cannot throw.
     });
   } catch (...) {
     for (const Waiting& made : sorted) delete made.node;
@@ -138,11 +123,11 @@ void WordTree::add(std::string_view word) {
 int WordTree::insert(std::string_view word) {
   if (root == nullptr) {
     switch (waiting_.insert(word)) {
-      case WaitingWords::Inserted::Added:
+      case WordHashSet::Inserted::Added:
         return 1;
-      case WaitingWords::Inserted::Present:
+      case WordHashSet::Inserted::Present:
         return 0;
-      case WaitingWords::Inserted::Refused:
+      case WordHashSet::Inserted::Refused:
         linkWaiting();  // The words go on linked, with the order index.
         break;
     }

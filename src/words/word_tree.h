@@ -1,19 +1,14 @@
-// An ordered set of words kept as an unbalanced binary search tree. The links are exactly
-// those of the textbook algorithms (a new word becomes a leaf; removing a node with two
-// children moves its in-order predecessor's word up), but the tree makes them only when
-// something needs them, and finds its way with an ordered index beside them, so that it
-// never walks a possibly million-deep chain.
+// An ordered set of words kept as an unbalanced binary search tree whose shape follows the
+// insertions: a new word becomes a leaf; removing a node with two children moves its
+// in-order predecessor's word up. The links are made only when something needs them, and
+// an ordered index beside them finds a word's neighbours, so no lookup walks a long chain.
 //
-// Words inserted while the tree has no links wait in the order they arrived, packed in
-// large blocks under a hash table that rejects repeats and answers search; no node is
-// made for them. The first call that needs the links or the order (rootNode, print,
-// remove of a present word) makes their nodes, sorts them and makes at once the links
-// that inserting them one by one in that order would have made. A word list that is only
-// loaded and searched is never linked. Once linked, the ordered index finds a word's
-// neighbours in word order: they answer search, and one of them is a new word's parent.
+// Words inserted before any link is needed wait in a hash set in the order they arrived;
+// no node is made for them. The first call that needs the links (rootNode, print, remove
+// of a present word) makes the links that inserting them one by one would have made. A
+// word list that is only loaded and searched is never linked.
 //
-// Words are byte strings. They sort by unsigned byte value, a prefix before the longer
-// word; two words are equal only when they have the same bytes. No case folding, no locale.
+// Words are byte strings, ordered by unsigned byte value, a prefix before the longer word.
 // One thread uses a tree at a time, const calls included (they may link it).
 #ifndef SPELLCHECK_WORDS_WORD_TREE_H_
 #define SPELLCHECK_WORDS_WORD_TREE_H_
@@ -27,13 +22,12 @@
 
 #include "order_index.h"
 #include "tree_node.h"
-#include "waiting_words.h"
+#include "word_hash_set.h"
 
 namespace spellcheck {
 
-// How the tree finds its way. The defaults suit real word lists; tests make the depth,
-// the pages and the byte limit small, so that few words reach the deep paths, split the
-// pages and make the tree link, and swap the hash and count the steps.
+// How the tree finds its way. The defaults suit real word lists; tests make the limits
+// small so that few words reach the rare paths, swap the hash and count the steps.
 struct WordTreeTuning {
   // How deep remove() walks the links before it looks a node up by its neighbours.
   int deepPathDepth = 64;
@@ -47,9 +41,8 @@ struct WordTreeTuning {
   std::uint64_t hashMask = ~std::uint64_t{0};
   // When set, counts the steps of lookups: table slots looked at and word comparisons.
   std::uint64_t* steps = nullptr;
-  // The bits of a table slot that hold a word's place at first (tests make it small, so
-  // that the slots make room for more after a few blocks of words).
-  int placeBits = WaitingWords::DefaultPlaceBits;
+  // The bits of a table slot that hold a word's place at first (see WordHashSet).
+  int placeBits = WordHashSet::DefaultPlaceBits;
 };
 
 class WordTree {
@@ -60,20 +53,20 @@ class WordTree {
   // Frees every node, in a loop.
   ~WordTree();
 
-  // Each operation's cost, for n words, whatever the words and their order, is on its
-  // "Cost:" line; linking, which the calls that need the links do once, costs O(n log n).
+  // Costs are for n words; linking, done once by the first call that needs it, O(n log n).
 
   // Adds a copy of `word` as a new leaf. Returns 1 when added, 0 when an equal word was
   // already present (the tree is unchanged). A word the waiting words cannot hold (longer
-  // than WaitingWords::MaxWordLength, past the byte limit) makes the tree link them first.
+  // than WordHashSet::MaxWordLength, past the byte limit) makes the tree link them first.
   // When memory runs out, std::bad_alloc propagates and the tree is left as it was.
-  // Cost: at most WaitingWords::ProbeLimit + 1 table slots waiting, O(log n) linked.
+  // Cost: amortized O(1) while waiting (at most WordHashSet::ProbeLimit + 1 slots looked
+  // at), O(log n) once linked.
   int insert(std::string_view word);
 
   // The same as insert() for a caller that needs no result, such as the word list's load:
-  // while the tree is not linked, a repeat is then told a few words later, which lets the
-  // table's memory be fetched ahead, and a large list load twice as fast (see
-  // WaitingWords::add). Throws as insert() does. Cost: as insert().
+  // while the tree is not linked, a repeat is dropped a few words later, which lets the
+  // table's memory be fetched ahead (see WordHashSet::add). Throws as insert() does.
+  // Cost: as insert().
   void add(std::string_view word);
 
   // Makes room for about `count` more words in a tree that has no links yet, so that
@@ -88,8 +81,11 @@ class WordTree {
 
   // Removes `word`. Returns 1 when it was present, 0 when absent (the tree is unchanged).
   // A node with two children takes its in-order predecessor's word, and the predecessor's
-  // node is the one released. Links the tree first, which can throw std::bad_alloc.
-  // Cost: a search, a walk down at most the deep-path depth, O(log n) below it.
+  // node is the one released. Links the tree when the word is present, which can throw
+  // std::bad_alloc. Cost: a search, O(deepPathDepth + log n) to find the node, and for a
+  // node with two children the walk down the right links of its left subtree to the
+  // predecessor: O(n) when that path is a chain (the words that sort before it inserted
+  // after it in ascending order).
   int remove(std::string_view word);
 
   // Writes the listing to `out`: "< ", each word in order followed by one space (or
@@ -101,12 +97,13 @@ class WordTree {
   void print(const std::function<void(std::string_view)>& out) const;
 
   // Calls `visit(word)` with every word held, waiting or linked, in no set order, without
-  // making links. A word given to add() again among the last few adds may come
-  // twice; every other word comes once. `visit` must not change the tree. Cost: O(n).
+  // making links. A word given to add() again among the last few adds may come twice;
+  // every other word comes once. `visit` must not change the tree. Cost: O(n).
   void forEachWord(const std::function<void(std::string_view)>& visit) const;
 
-  // The top node, null when the tree is empty; for tests that check the tree's shape.
-  // Links the tree first, which can throw std::bad_alloc. Cost: O(1) once linked.
+  // The top node, null when the tree is empty; for the tests and benchmarks that check or
+  // make the tree's links. Links the tree first, which can throw std::bad_alloc.
+  // Cost: O(1) once linked.
   const TreeNode* rootNode() const;
 
  private:
@@ -133,7 +130,7 @@ class WordTree {
   // Every node, in word order: finds a word, and a new word's neighbours, so its parent.
   mutable OrderIndex order_;
   // The words inserted while waiting, in the order they arrived.
-  mutable WaitingWords waiting_;
+  mutable WordHashSet waiting_;
 };
 
 }  // namespace spellcheck

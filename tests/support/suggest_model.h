@@ -1,7 +1,7 @@
 // The plain definition of the edit count that suggestions are found by, for tests to check
 // the quick ways of finding it against: the full table, no bound, no tricks.
-#ifndef SPELLCHECK_TESTS_SUGGEST_MODEL_H_
-#define SPELLCHECK_TESTS_SUGGEST_MODEL_H_
+#ifndef SPELLCHECK_TESTS_SUPPORT_SUGGEST_MODEL_H_
+#define SPELLCHECK_TESTS_SUPPORT_SUGGEST_MODEL_H_
 
 #include <algorithm>
 #include <random>
@@ -42,4 +42,4 @@ inline std::string randomWord(std::mt19937& random, std::string_view alphabet, i
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_TESTS_SUGGEST_MODEL_H_
+#endif  // SPELLCHECK_TESTS_SUPPORT_SUGGEST_MODEL_H_

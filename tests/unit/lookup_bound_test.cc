@@ -23,7 +23,7 @@ std::string token(const char* prefix, int i) { return prefix + std::to_string(i 
 // twice the comparisons of a balanced search with a few to spare (the order index is a
 // B+ tree of 64-entry pages, searched by halves in each).
 std::uint64_t stepBound(std::size_t size) {
-  return WaitingWords::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
+  return WordHashSet::ProbeLimit + 1 + 2 * static_cast<std::uint64_t>(std::log2(size + 1.0)) + 12;
 }
 
 // Every word to one slot, and the steps counted in `steps`.

@@ -159,6 +159,10 @@ TEST(PhoneticKeyTest, WordsThatSoundAlikeShareAKey) {
       {"enuf", "enough"},
       {"jem", "gem"},
       {"eksept", "except"},
+      {"salm", "psalm"},  // A silent first letter...
+      {"ps", "s"},        // ... in a word of two letters too.
+      {"clim", "climb"},  // The b after m at the end.
+      {"idel", "idle"},   // A d before a consonant is a d, whatever comes after.
   };
   for (const auto& c : alike) EXPECT_EQ(phoneticKey(c.one), phoneticKey(c.other)) << c.one;
   const struct {
@@ -194,6 +198,9 @@ TEST(SpellingCostTest, CommonSlipsCostLessThanArbitraryEdits) {
       {"cst", "cat", "cut"},                       // s is next to a on the keyboard.
       {"Hello", "hello", "jello"},                 // Case only.
       {"thier", "their", "tier"},                  // A swap before a missing letter.
+      {"hte", "the", "hue"},                       // A swap of the first two letters.
+      {"nashun", "nation", "nashin"},              // shun for tion, not only f for ph.
+      {"hallo", "hello", "heLlo"},                 // A letter in the other case costs too.
   };
   for (const auto& c : cases) {
     EXPECT_LT(cost.between(c.typed, c.cheaper), cost.between(c.typed, c.dearer)) << c.typed;

@@ -57,10 +57,9 @@ TEST(SuggesterTest, NothingIsBuiltUntilTheFirstSuggestion) {
   fill(tree, everyday());
   Suggester suggester(tree);
   suggester.add("cat");
-  EXPECT_FALSE(suggester.built());
   EXPECT_EQ(suggester.memoryBytes(), 0u);
   suggester.suggest("kat");
-  EXPECT_TRUE(suggester.built());
+  EXPECT_GT(suggester.memoryBytes(), 0u);
 }
 
 // The right word first for the slips people make: the row names the slip.
@@ -222,6 +221,85 @@ TEST(SuggesterTest, AddedWordsAreSuggestedBeforeAndAfterTheBuild) {
   }
   EXPECT_EQ(suggester.suggest("girafe").front(), "giraffe");
   EXPECT_EQ(suggester.suggest("teh").front(), "the");
+}
+
+// A base large enough that the words added after the build get an index of their own
+// (every 256 of them) until they pass a quarter of the base, when all go into a new base:
+// added words are suggested, by their spelling and by their sound, from each place.
+TEST(SuggesterTest, AddedWordsAreSuggestedFromTheirOwnIndexAndAfterTheMerge) {
+  // Five letters from a number, far enough apart that a swap makes no other list word.
+  const auto spelt = [](const char* start, int number) {
+    std::string word = start;
+    for (int i = 0; i < 5; ++i, number /= 7)
+      word.push_back(static_cast<char>('b' + number % 7 * 3));
+    return word;
+  };
+  const auto swapped = [](std::string word) {
+    std::swap(word[word.size() - 1], word[word.size() - 2]);
+    return word;
+  };
+  WordTree tree;
+  constexpr int BaseWords = 2000;  // 256 added words are less than a quarter of it, 512 more.
+  for (int i = 0; i < BaseWords; ++i) tree.insert(spelt("base", i));
+  Suggester suggester(tree);
+  EXPECT_EQ(suggester.suggest(swapped(spelt("base", 7))).front(), spelt("base", 7));
+
+  std::vector<std::string> added = {"phonograph"};  // Found by its sound: "fonograf".
+  for (int i = 0; added.size() < 300; ++i) added.push_back(spelt("more", i));
+  const auto expectAddedFound = [&](const char* when) {
+    for (std::size_t i = 0; i < added.size(); i += 13) {
+      const Words got = suggester.suggest(swapped(added[i]));
+      ASSERT_FALSE(got.empty()) << added[i] << " " << when;
+      EXPECT_EQ(got.front(), added[i]) << when;
+    }
+    EXPECT_EQ(suggester.suggest("fonograf").front(), "phonograph") << when;
+    EXPECT_EQ(suggester.suggest(swapped(spelt("base", 1999))).front(), spelt("base", 1999)) << when;
+  };
+  for (const std::string& word : added) {
+    tree.insert(word);
+    suggester.add(word);
+  }
+  // The first 256 in an index of their own, the rest looked at one by one.
+  expectAddedFound("in the index of added words");
+  while (added.size() < 600) {
+    added.push_back(spelt("last", static_cast<int>(added.size())));
+    tree.insert(added.back());
+    suggester.add(added.back());
+  }
+  // 512 added words passed a quarter of the base: all went into a new one.
+  expectAddedFound("after the merge");
+}
+
+// The same words give the same suggestions in whatever order the list holds them, even
+// where more words sound like the typed one than are ranked (MaxSoundAlikes): the first in
+// byte order are, and ties go to the word first in byte order.
+TEST(SuggesterTest, TheListsOrderDoesNotChangeTheSuggestions) {
+  Words words = everyday();
+  // 125 words that all sound as "baalaataar" does (the vowels left out), none of them
+  // within two edits of it.
+  const char vowels[] = "aeiou";
+  for (const char a : std::string(vowels)) {
+    for (const char b : std::string(vowels)) {
+      for (const char c : std::string(vowels)) words.push_back({'b', a, 'l', b, 't', c, 'r'});
+    }
+  }
+  ASSERT_EQ(phoneticKey("baalaataar"), phoneticKey("balatar"));
+  Words sorted = words;
+  std::sort(sorted.begin(), sorted.end());
+  Words shuffled = sorted;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+  const Words reversed(sorted.rbegin(), sorted.rend());
+  WordTree inOrder, mixed, backwards;
+  fill(inOrder, sorted);
+  fill(mixed, shuffled);
+  fill(backwards, reversed);
+  Suggester fromInOrder(inOrder), fromMixed(mixed), fromBackwards(backwards);
+  for (const char* typed : {"baalaataar", "boolootoor", "teh", "recieve", "fonetik", "kat"}) {
+    const Words want = fromInOrder.suggest(typed);
+    EXPECT_FALSE(want.empty()) << typed;
+    EXPECT_EQ(fromMixed.suggest(typed), want) << typed;
+    EXPECT_EQ(fromBackwards.suggest(typed), want) << typed;
+  }
 }
 
 // Whatever is typed, the answer comes, short and from the list.

@@ -303,9 +303,49 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
   }
 }
 
+// The waiting words lie in blocks of 64 KiB, each word as a length byte and its bytes: a
+// word that fills a block to its last byte stays in it, one that would pass it starts the
+// next block, and a place at the very end of a block still fits the slot once its bits
+// grow (17 bits at first: room for one block's places). The empty word is a word too.
+TEST(WordTreeTest, WordsAtTheEndsOfTheWaitingBlocksAreKept) {
+  constexpr int BlockSize = 1 << 16;
+  // Words that take exactly `bytes` of the blocks, length bytes included, each distinct
+  // and of 15 to 255 bytes.
+  int number = 0;
+  const auto filling = [&number](int bytes, std::vector<CheckedTree::Step>& steps, bool add) {
+    while (bytes > 0) {
+      int taken = std::min(bytes, 256);
+      if (bytes - taken > 0 && bytes - taken < 16) taken = bytes - 16;
+      std::string word = numbered(number++, "edge");
+      word.resize(static_cast<std::size_t>(taken - 1), 'x');
+      steps.push_back({add ? CheckedTree::Op::Add : CheckedTree::Op::Insert, word});
+      bytes -= taken;
+    }
+  };
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "add" : "insert");
+    std::vector<CheckedTree::Step> steps;
+    filling(BlockSize - 3, steps, add);                // Block 0 one word short of its end...
+    steps.push_back({CheckedTree::Op::Insert, "ab"});  // ... which fills it exactly.
+    filling(BlockSize - 1, steps, add);                // Block 1 but for one byte...
+    steps.push_back({CheckedTree::Op::Insert, ""});    // ... which the empty word takes.
+    filling(BlockSize - 2, steps, add);                // Block 2 but for two bytes...
+    steps.push_back({CheckedTree::Op::Insert, "cd"});  // ... too few for a word of two.
+    filling(1000, steps, add);
+    for (const char* word : {"", "ab", "cd"}) {
+      steps.push_back({CheckedTree::Op::Search, word});
+    }
+    WordTreeTuning tuning;
+    tuning.placeBits = 17;
+    CheckedTree checked(tuning);
+    ASSERT_EQ(checked.run(steps), "");
+    ASSERT_EQ(checked.checkAll(), "");
+  }
+}
+
 // Words longer than the waiting words take (255 bytes), and words past the byte limit,
 // make the tree link what waits and go on linked; a size hint changes nothing but memory.
-TEST(WordTreeTest, WordsTheWaitingWordsCannotHoldAreLinkedInTheirTurn) {
+TEST(WordTreeTest, WordsTheWaitingTableCannotHoldAreLinkedInTheirTurn) {
   const struct {
     const char* name;
     std::size_t maxWaitingBytes;

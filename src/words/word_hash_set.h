@@ -1,17 +1,15 @@
-// The words of a tree that has no links yet, in the order they arrived: packed one after
-// another in large blocks, under a hash table that tells repeats and answers lookups. A
-// word list that is only loaded and searched lives here from start to end, in little more
-// memory than its own bytes, and no node is made for it.
+// A hash set of words, the words of a tree that has no links yet: packed one after another
+// in large blocks in the order they arrived, under an open-addressing table of 8-byte
+// slots that tells repeats and answers lookups, in little more memory than the words.
 //
-// The table is open addressing with linear probing, Robin Hood style: an entry further
-// from its home slot takes the place of one nearer to its own, so entries lie in order of
-// their distance from home, none more than ProbeLimit slots past it, and a lookup looks at
-// no more than ProbeLimit + 1 slots. An entry that would lie further makes the table
-// double, as long as that leaves it at least an eighth full; past that (only a hash that
-// sends many words to one slot can get there) the table becomes unusable and the owner
-// links the words instead. The hash is keyed at random for each table.
-#ifndef SPELLCHECK_WORDS_WAITING_WORDS_H_
-#define SPELLCHECK_WORDS_WAITING_WORDS_H_
+// Robin Hood linear probing: entries lie in order of their distance from home, none more
+// than ProbeLimit slots past it, so a lookup looks at no more than ProbeLimit + 1 slots.
+// An entry that would lie further doubles the table while that leaves it at least an
+// eighth full; past that (only a hash that sends many words to one slot gets there) the
+// set becomes unusable and its owner links the words instead. The hash is keyed at random
+// for each table.
+#ifndef SPELLCHECK_WORDS_WORD_HASH_SET_H_
+#define SPELLCHECK_WORDS_WORD_HASH_SET_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +20,7 @@
 
 namespace spellcheck {
 
-class WaitingWords {
+class WordHashSet {
  public:
   // The longest word kept here; a longer one is refused.
   static constexpr std::size_t MaxWordLength = 255;
@@ -35,11 +33,11 @@ class WaitingWords {
   // Every hash is masked with `hashMask` (0 sends every word to one slot, the worst any
   // input could do, for the tests that prove the bound); `steps`, when set, counts the
   // slots looked at; `placeBits` (tests make it small) as DefaultPlaceBits.
-  WaitingWords(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
-               int placeBits = DefaultPlaceBits);
-  WaitingWords(const WaitingWords&) = delete;
-  WaitingWords& operator=(const WaitingWords&) = delete;
-  ~WaitingWords();
+  WordHashSet(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
+              int placeBits = DefaultPlaceBits);
+  WordHashSet(const WordHashSet&) = delete;
+  WordHashSet& operator=(const WordHashSet&) = delete;
+  ~WordHashSet();
 
   enum class Answer {
     Found,     // The word is here.
@@ -51,7 +49,7 @@ class WaitingWords {
   // checked for repeats, which this does first. Throws std::bad_alloc when memory runs out
   // while it checks them; every word is still here then.
   Answer find(std::string_view word) {
-    if (pendingCount_ > 0) settleAll();
+    if (pendingCount_ > 0) checkAllPending();
     if (unusable_) return Answer::Unusable;
     if (slots_.empty()) return Answer::Absent;
     bool found;
@@ -70,10 +68,9 @@ class WaitingWords {
 
   // insert() must answer at once, so it waits for the word's slot to come from memory. A
   // caller that needs no answer calls add(): the word is checked a few words later, its
-  // slot fetched in the meantime, and a repeat is dropped then (a word list loaded with
-  // insert() instead takes 1.6 times as long at 348,454 words, 2.2 times at two million:
-  // the shuffled and million workloads of bench/run.sh). Returns false when refused.
-  // Throws std::bad_alloc when memory runs out, leaving `word` out.
+  // slot fetched in the meantime, and a repeat is dropped then. Returns false when
+  // refused, as insert() refuses. Throws std::bad_alloc when memory runs out, leaving
+  // `word` out.
   bool add(std::string_view word);
 
   // Makes room in the table for `count` more words. Throws std::bad_alloc when memory
@@ -92,11 +89,9 @@ class WaitingWords {
   void clear();
 
  private:
-  // Each slot is 0 when free, else a word's place (its offset in the blocks plus one)
-  // shifted up by hashBits_, over the low hashBits_ bits of its hash: the low bits of those
-  // are its home, the rest a quick check before the word's bytes are compared. 8-byte
-  // slots instead of 16 (a whole hash and place): with 16, the million workload of
-  // bench/run.sh took 1.18 times as long and the small one 1.09 (medians of 15 pairs).
+  // Each slot is 0 when free, else a word's place (see Block) shifted up by hashBits_,
+  // over the low hashBits_ bits of its hash: the low bits of those are its home, the rest
+  // a quick check before the word's bytes are compared.
   using Slot = std::uint64_t;
 
   // A word given to add() and not yet checked: its home slot has been asked for early.
@@ -123,13 +118,14 @@ class WaitingWords {
   // Whether a word of `length` bytes fits the limits, beside the words already here.
   bool fits(std::size_t length) const {
     return !unusable_ && length <= MaxWordLength &&
-           bytes_ + pendingBytes_ + 1 + length <= maxBytes_ && (!nearBitLimit_ || bitsAllow());
+           bytes_ + pendingBytes_ + 1 + length <= maxBytes_ &&
+           (!nearBitLimit_ || slotHasBitsForOneMoreBlock());
   }
   // Whether a slot can hold the place of a word in one more block beside the home bits
   // of the table grown for one more word.
-  bool bitsAllow() const;
+  bool slotHasBitsForOneMoreBlock() const;
   // Sets nearBitLimit_ after the blocks or the table grew.
-  void noteBits();
+  void updateNearBitLimit();
   // Probes for `word` from its home slot. Returns the slot that holds it and sets
   // `found`, or returns where its entry would go, with `distance` from home set.
   std::size_t probe(std::string_view word, std::uint64_t hash, bool& found,
@@ -152,14 +148,14 @@ class WaitingWords {
   // Puts `entry` in at `slot`, `distance` from its home, moving entries nearer their home
   // on; doubles the table when some entry would lie past the probe limit, or marks the
   // table unusable when it may not or cannot.
-  void placeFrom(std::size_t slot, std::size_t distance, Slot entry);
-  // The rest of placeFrom() when `entry` would lie past the probe limit.
-  void overflowed(Slot entry);
+  void placeEntry(std::size_t slot, std::size_t distance, Slot entry);
+  // The rest of placeEntry() when `entry` would lie past the probe limit.
+  void onProbeLimitPassed(Slot entry);
   // Checks the oldest pending word, and keeps it unless it repeats one here. REQUIRES:
   // makeRoom(1, its length).
-  void settleOldest();
+  void checkOldestPending();
   // Checks every pending word. Throws std::bad_alloc, leaving the unchecked ones pending.
-  void settleAll();
+  void checkAllPending();
 
   std::size_t maxBytes_;
   std::uint64_t hashMask_;
@@ -175,7 +171,8 @@ class WaitingWords {
   std::vector<Slot> slots_;
   int hashBits_;                // Low bits of a slot that hold the hash; the place is above.
   std::uint64_t hashBitsMask_;  // Those bits.
-  // Whether bitsAllow() may be false for the next words: only past about 2^38 word bytes.
+  // Whether slotHasBitsForOneMoreBlock() may be false for the next words: only past about 2^38 word
+  // bytes.
   bool nearBitLimit_ = false;
   std::uint64_t key_ = 0;  // The key of every hash in the table.
   bool unusable_ = false;  // Some entry was dropped: the table cannot be trusted.
@@ -187,7 +184,7 @@ class WaitingWords {
 };
 
 template <typename Visit>
-void WaitingWords::forEach(Visit visit) const {
+void WordHashSet::forEach(Visit visit) const {
   for (const Block& block : blocks_) {
     for (const char* at = block.bytes; at < block.bytes + block.used;) {
       const std::size_t length = static_cast<unsigned char>(*at);
@@ -202,4 +199,4 @@ void WaitingWords::forEach(Visit visit) const {
 
 }  // namespace spellcheck
 
-#endif  // SPELLCHECK_WORDS_WAITING_WORDS_H_
+#endif  // SPELLCHECK_WORDS_WORD_HASH_SET_H_

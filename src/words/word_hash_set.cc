@@ -1,4 +1,4 @@
-#include "waiting_words.h"
+#include "word_hash_set.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,19 +69,19 @@ std::size_t tableSizeFor(std::size_t entries, std::size_t size) {
 
 }  // namespace
 
-WaitingWords::WaitingWords(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
-                           int placeBits)
+WordHashSet::WordHashSet(std::size_t maxBytes, std::uint64_t hashMask, std::uint64_t* steps,
+                         int placeBits)
     : maxBytes_(maxBytes),
       hashMask_(hashMask),
       steps_(steps),
       hashBits_(64 - placeBits),
       hashBitsMask_((std::uint64_t{1} << hashBits_) - 1) {
-  noteBits();
+  updateNearBitLimit();
 }
 
-WaitingWords::~WaitingWords() { clear(); }
+WordHashSet::~WordHashSet() { clear(); }
 
-void WaitingWords::clear() {
+void WordHashSet::clear() {
   for (const Block& block : blocks_) ::operator delete(block.bytes);
   std::vector<Block>().swap(blocks_);
   std::vector<Slot>().swap(slots_);
@@ -91,30 +91,30 @@ void WaitingWords::clear() {
   pendingFirst_ = 0;
   pendingCount_ = 0;
   pendingBytes_ = 0;
-  noteBits();
+  updateNearBitLimit();
 }
 
-std::string_view WaitingWords::wordAt(Slot slot) const {
+std::string_view WordHashSet::wordAt(Slot slot) const {
   const std::size_t offset = (slot >> hashBits_) - 1;
   const char* at = blocks_[offset >> BlockBits].bytes + (offset & (BlockSize - 1));
   return std::string_view(at + 1, static_cast<unsigned char>(*at));
 }
 
-bool WaitingWords::bitsAllow() const {
+bool WordHashSet::slotHasBitsForOneMoreBlock() const {
   // Past about 2^40 word bytes they no longer fit, and the words get linked.
   const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
   const int homeBits = bitWidth(tableSizeFor(count_ + pendingCount_ + 1, slots_.size()) - 1);
   return std::max(placeBits, 64 - hashBits_) + homeBits < 64;
 }
 
-void WaitingWords::noteBits() {
+void WordHashSet::updateNearBitLimit() {
   // Room for two more blocks and two doublings of the table, whatever the words to come.
   const int placeBits = std::max(bitWidth((blocks_.size() + 2) << BlockBits), 64 - hashBits_);
   nearBitLimit_ = placeBits + bitWidth(std::max<std::size_t>(slots_.size(), 16) * 4 - 1) >= 63;
 }
 
-std::size_t WaitingWords::probe(std::string_view word, std::uint64_t hash, bool& found,
-                                std::size_t& distance) const {
+std::size_t WordHashSet::probe(std::string_view word, std::uint64_t hash, bool& found,
+                               std::size_t& distance) const {
   const std::size_t mask = slots_.size() - 1;
   const std::uint64_t check = hash & hashBitsMask();
   std::size_t i = hash & mask;
@@ -133,13 +133,13 @@ std::size_t WaitingWords::probe(std::string_view word, std::uint64_t hash, bool&
   return i;
 }
 
-void WaitingWords::reserve(std::size_t count) {
+void WordHashSet::reserve(std::size_t count) {
   count = std::min(count, std::size_t{1} << 32);  // A hint: more would be no use.
   const std::size_t size = tableSizeFor(count_ + pendingCount_ + count, slots_.size());
   if (bitWidth(size - 1) + 64 - hashBits_ < 64) resize(size);
 }
 
-void WaitingWords::grow(std::size_t count, std::size_t length) {
+void WordHashSet::grow(std::size_t count, std::size_t length) {
   if (blocks_.empty() || blocks_.back().used + 1 + length > BlockSize) {
     blocks_.reserve(blocks_.size() + 1);  // So that the push cannot throw and leak the block.
     const int placeBits = bitWidth((blocks_.size() + 1) << BlockBits);
@@ -155,26 +155,26 @@ void WaitingWords::grow(std::size_t count, std::size_t length) {
       hashBitsMask_ = kept;
     }
     blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
-    noteBits();
+    updateNearBitLimit();
   }
   const std::size_t size = tableSizeFor(count_ + count, slots_.size());
   if (size != slots_.size()) resize(size);
 }
 
-void WaitingWords::resize(std::size_t size) {
+void WordHashSet::resize(std::size_t size) {
   if (size == slots_.size()) return;
   std::vector<Slot> slots(size);
   if (slots_.empty()) key_ = newHashKey();
   slots.swap(slots_);
-  noteBits();
+  updateNearBitLimit();
   // The old entries go in again from their homes, with the same hashes: the key stays.
   // (Placing one may double the table again.)
   for (const Slot slot : slots) {
-    if (slot != 0) placeFrom(slot & (slots_.size() - 1), 0, slot);
+    if (slot != 0) placeEntry(slot & (slots_.size() - 1), 0, slot);
   }
 }
 
-void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry) {
+void WordHashSet::placeEntry(std::size_t slot, std::size_t distance, Slot entry) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = slot; distance <= ProbeLimit; i = (i + 1) & mask, ++distance) {
     if (slots_[i] == 0) {
@@ -188,10 +188,10 @@ void WaitingWords::placeFrom(std::size_t slot, std::size_t distance, Slot entry)
       distance = occupant;
     }
   }
-  overflowed(entry);
+  onProbeLimitPassed(entry);
 }
 
-void WaitingWords::overflowed(Slot entry) {
+void WordHashSet::onProbeLimitPassed(Slot entry) {
   // A table at least an eighth full doubles, which spreads the entries out; an emptier
   // one is crowded only where a hash sends many words to one home, and doubling would
   // not help.
@@ -199,7 +199,7 @@ void WaitingWords::overflowed(Slot entry) {
   if ((count_ + 1) * 8 >= size && bitWidth(size - 1) + 64 - hashBits_ < 64) {
     try {
       resize(size);
-      placeFrom(entry & (size - 1), 0, entry);
+      placeEntry(entry & (size - 1), 0, entry);
       return;
     } catch (const std::bad_alloc&) {
       // The word is in the blocks: linking finds it there.
@@ -208,7 +208,7 @@ void WaitingWords::overflowed(Slot entry) {
   unusable_ = true;
 }
 
-std::uint64_t WaitingWords::append(std::string_view word) {
+std::uint64_t WordHashSet::append(std::string_view word) {
   Block& block = blocks_.back();
   char* at = block.bytes + block.used;
   at[0] = static_cast<char>(word.size());
@@ -220,8 +220,8 @@ std::uint64_t WaitingWords::append(std::string_view word) {
   return place;
 }
 
-WaitingWords::Inserted WaitingWords::insert(std::string_view word) {
-  settleAll();
+WordHashSet::Inserted WordHashSet::insert(std::string_view word) {
+  checkAllPending();
   if (!fits(word.size())) return Inserted::Refused;
   makeRoom(1, word.size());
   const std::uint64_t hash = hashOf(word);
@@ -229,11 +229,11 @@ WaitingWords::Inserted WaitingWords::insert(std::string_view word) {
   std::size_t distance;
   const std::size_t slot = probe(word, hash, found, distance);
   if (found) return Inserted::Present;
-  placeFrom(slot, distance, append(word) << hashBits_ | (hash & hashBitsMask()));
+  placeEntry(slot, distance, append(word) << hashBits_ | (hash & hashBitsMask()));
   return Inserted::Added;
 }
 
-bool WaitingWords::add(std::string_view word) {
+bool WordHashSet::add(std::string_view word) {
   if (!fits(word.size())) return false;
   // A line repeated at once costs nothing.
   if (pendingCount_ > 0) {
@@ -244,7 +244,7 @@ bool WaitingWords::add(std::string_view word) {
   // full, and the others later, when there may be no room to make.
   makeRoom(pendingCount_ + 1,
            pendingCount_ == PendingCapacity ? pending_[pendingFirst_].length : 0);
-  if (pendingCount_ == PendingCapacity) settleOldest();
+  if (pendingCount_ == PendingCapacity) checkOldestPending();
   Pending& next = pending_[(pendingFirst_ + pendingCount_) % PendingCapacity];
   next.hash = hashOf(word);
   next.length = static_cast<std::uint8_t>(word.size());
@@ -261,7 +261,7 @@ bool WaitingWords::add(std::string_view word) {
   return true;
 }
 
-void WaitingWords::settleOldest() {
+void WordHashSet::checkOldestPending() {
   const Pending& oldest = pending_[pendingFirst_];
   pendingFirst_ = (pendingFirst_ + 1) % PendingCapacity;
   --pendingCount_;
@@ -275,14 +275,14 @@ void WaitingWords::settleOldest() {
   std::size_t distance;
   const std::size_t slot = probe(oldest.word(), oldest.hash, found, distance);
   if (!found) {
-    placeFrom(slot, distance, append(oldest.word()) << hashBits_ | (oldest.hash & hashBitsMask()));
+    placeEntry(slot, distance, append(oldest.word()) << hashBits_ | (oldest.hash & hashBitsMask()));
   }
 }
 
-void WaitingWords::settleAll() {
+void WordHashSet::checkAllPending() {
   while (pendingCount_ > 0) {
     makeRoom(1, pending_[pendingFirst_].length);
-    settleOldest();
+    checkOldestPending();
   }
 }
 
