@@ -41,8 +41,12 @@ struct OpenDocument {
 
 class Pipeline {
  public:
-  Pipeline(const RunConfig& config, RunState& state, Console& console)
-      : config_(config), state_(state), console_(console), suggester_(state.dictionary) {}
+  Pipeline(const RunConfig& config, RunState& state, Console& console, Platform& system)
+      : config_(config),
+        state_(state),
+        console_(console),
+        system_(system),
+        suggester_(state.dictionary) {}
 
   int run();
 
@@ -61,6 +65,7 @@ class Pipeline {
   const RunConfig& config_;
   RunState& state_;
   Console& console_;
+  Platform& system_;
   Suggester suggester_;  // Built at the first suggestion, if any.
   Outcome outcome_;
   int documentsRead_ = 0;  // Documents opened, whether or not read to their end.
@@ -123,7 +128,7 @@ bool Pipeline::loadWordLists() {
 std::optional<OpenDocument> Pipeline::open(const std::string& name) {
   OpenDocument document;
   if (config_.reading == DocumentReading::BareTokens) {
-    std::optional<BoundedReader> opened = BoundedReader::open(name);
+    std::optional<BoundedReader> opened = BoundedReader::open(name, nullptr, nullptr, system_);
     if (!opened) return std::nullopt;
     document.bytes = std::make_unique<BoundedReader>(std::move(*opened));
     document.words = std::make_unique<BareTokens>(*document.bytes, state_.lineBuffer);
@@ -132,10 +137,10 @@ std::optional<OpenDocument> Pipeline::open(const std::string& name) {
   if (name == "-") {
     document.handle = platform::StandardInput;
   } else {
-    platform::OpenFailure failure;
-    document.handle = platform::openForReading(name, failure);
-    if (document.handle < 0) {
-      complain(name, failure.reason);
+    bool missing = false;
+    std::string reason;
+    if (!system_.openForReading(name, &document.handle, &missing, &reason)) {
+      complain(name, reason);
       return std::nullopt;
     }
   }
@@ -166,7 +171,7 @@ bool Pipeline::check(const std::string& name) {
   const std::string failure = words.failure();
   document->words.reset();
   if (document->handle >= 0 && document->handle != platform::StandardInput) {
-    platform::closeInput(document->handle);
+    system_.close(document->handle);
   }
   document->bytes.reset();  // The document is closed here.
   if (console_.failed()) return false;
@@ -223,8 +228,8 @@ void Pipeline::complain(const std::string& name, const std::string& reason) {
 
 }  // namespace
 
-int runPipeline(const RunConfig& config, RunState& state, Console& console) {
-  Pipeline pipeline(config, state, console);
+int runPipeline(const RunConfig& config, RunState& state, Console& console, Platform& system) {
+  Pipeline pipeline(config, state, console, system);
   return pipeline.run();
 }
 

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "line_buffer.h"
+#include "platform.h"
 #include "run_config.h"
 #include "word_tree.h"
 
@@ -26,7 +27,9 @@ struct RunState {
 
 // Carries out `config` in `state` (fresh), talking to the user on `console`. Trouble is
 // told as config.trouble says. Returns the exit status by config.status.
-int runPipeline(const RunConfig& config, RunState& state, Console& console);
+// The documents are opened, read and closed through `system`.
+int runPipeline(const RunConfig& config, RunState& state, Console& console,
+                Platform& system = systemPlatform());
 
 }  // namespace spellcheck
 

@@ -24,8 +24,10 @@ int printOnly(Console& console, const std::string& text) {
 }  // namespace
 
 int runProgram(int argc, char** argv) {
-  platform::prepareStandardHandles();
-  Console console(platform::StandardInput, platform::StandardOutput);
+  Platform& system = systemPlatform();
+  system.prepareStandardHandles();
+  Console console(platform::StandardInput, platform::StandardOutput, platform::StandardError,
+                  system);
   const CommandLine line = parseCommandLine(argc, argv);
   RunConfig config;
   switch (line.request) {
@@ -46,7 +48,7 @@ int runProgram(int argc, char** argv) {
       break;
   }
   RunState state;
-  return runPipeline(config, state, console);
+  return runPipeline(config, state, console, system);
 }
 
 }  // namespace spellcheck

@@ -10,8 +10,12 @@ constexpr std::size_t GatherCapacity = 64 * 1024;
 
 }  // namespace
 
-Console::Console(int keyboard, int screen, int errors)
-    : keyboard_(keyboard), screen_(screen), errors_(errors), replies_(keyboard) {
+Console::Console(int keyboard, int screen, int errors, Platform& system)
+    : system_(system),
+      keyboard_(keyboard),
+      screen_(screen),
+      errors_(errors),
+      replies_(keyboard, BoundedReader::DefaultFetchSize, ByteOrderMark::Keep, system) {
   gathered_.reserve(GatherCapacity);
 }
 
@@ -35,7 +39,7 @@ void Console::flush() {
 
 void Console::writeToScreen(std::string_view bytes) {
   if (failed_) return;
-  if (!platform::writeOutput(screen_, bytes, failure_)) failed_ = true;
+  if (!system_.writeOutput(screen_, bytes, &failure_)) failed_ = true;
 }
 
 ReadResult Console::readLine(LineBuffer& line) {
@@ -49,18 +53,17 @@ ReadResult Console::readLine(LineBuffer& line) {
 
 void Console::clearScreen() {
   flush();
-  if (!failed_ && !platform::clearScreen(screen_, failure_)) failed_ = true;
+  if (!failed_ && !system_.clearScreen(screen_, &failure_)) failed_ = true;
 }
 
 void Console::pauseForKey() {
   flush();
-  if (!failed_ && !platform::pauseForKey(keyboard_, screen_, failure_)) failed_ = true;
+  if (!failed_ && !system_.pauseForKey(keyboard_, screen_, &failure_)) failed_ = true;
 }
 
 void Console::complain(std::string_view line) {
   flush();
-  std::string ignored;
-  platform::writeOutput(errors_, line, ignored);
+  system_.writeOutput(errors_, line, nullptr);
 }
 
 int Console::finish(int status, int failureStatus) {

@@ -18,7 +18,8 @@ class Console {
  public:
   // Reads replies from the input handle `keyboard`, writes messages to the output handle
   // `screen` and trouble to `errors`; none is owned.
-  Console(int keyboard, int screen, int errors = platform::StandardError);
+  Console(int keyboard, int screen, int errors = platform::StandardError,
+          Platform& system = systemPlatform());
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   // Hands the text still gathered to the screen.
@@ -58,6 +59,7 @@ class Console {
   // Writes `bytes` to the screen, remembering a failure.
   void writeToScreen(std::string_view bytes);
 
+  Platform& system_;
   int keyboard_;
   int screen_;
   int errors_;

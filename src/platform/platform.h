@@ -133,24 +133,6 @@ constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr int StandardError = 2;
 
-// The system platform's calls in the form the program's parts call them, each forwarding to
-// systemPlatform(). Handles are -1 when an open fails; readInput returns the count, 0 at
-// the end of the input, or -1 on a read error.
-struct OpenFailure {
-  std::string reason;    // The system's words for it ("Is a directory").
-  bool missing = false;  // Nothing is there by that name.
-};
-int openForReading(const std::string& path);
-int openForReading(const std::string& path, OpenFailure& failure);
-void closeInput(int handle);
-std::size_t inputSize(int handle);
-long readInput(int handle, char* out, std::size_t capacity);
-void prepareStandardHandles();
-bool writeOutput(int handle, std::string_view bytes, std::string& reason);
-bool isTerminal(int handle);
-bool clearScreen(int screen, std::string& reason);
-bool pauseForKey(int keyboard, int screen, std::string& reason);
-
 }  // namespace platform
 
 }  // namespace spellcheck

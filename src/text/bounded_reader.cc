@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform.h"
-
 namespace spellcheck {
 
 namespace {
@@ -43,11 +41,13 @@ std::size_t copyUpTo(char* to, const char* from, std::size_t span, char delimite
 
 }  // namespace
 
-BoundedReader::BoundedReader(int handle, std::size_t fetchSize, ByteOrderMark mark)
-    : BoundedReader(handle, false, fetchSize, mark) {}
+BoundedReader::BoundedReader(int handle, std::size_t fetchSize, ByteOrderMark mark,
+                             Platform& system)
+    : BoundedReader(handle, false, fetchSize, mark, system) {}
 
-BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark)
-    : source_(handle, fetchSize, mark, CarriageReturns::Drop),
+BoundedReader::BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark,
+                             Platform& system)
+    : source_(handle, fetchSize, mark, CarriageReturns::Drop, system),
       owned_(owned),
       // Room for the first bytes of a mark, whatever the fetch size.
       buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
@@ -65,19 +65,18 @@ BoundedReader::BoundedReader(BoundedReader&& other) noexcept
 }
 
 BoundedReader::~BoundedReader() {
-  if (owned_) platform::closeInput(source_.handle());
+  if (owned_) source_.system().close(source_.handle());
 }
 
 std::optional<BoundedReader> BoundedReader::open(const std::string& path, std::string* err,
-                                                 bool* missing) {
-  platform::OpenFailure failure;
-  const int handle = platform::openForReading(path, failure);
-  if (handle < 0) {
-    if (err != nullptr) *err = failure.reason;
-    if (missing != nullptr) *missing = failure.missing;
+                                                 bool* missing, Platform& system) {
+  int handle = -1;
+  bool nothingThere = false;
+  if (!system.openForReading(path, &handle, &nothingThere, err)) {
+    if (missing != nullptr) *missing = nothingThere;
     return std::nullopt;
   }
-  return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip);
+  return BoundedReader(handle, true, DefaultFetchSize, ByteOrderMark::Skip, system);
 }
 
 std::size_t BoundedReader::sizeHint() const { return source_.sizeHint(); }

@@ -28,13 +28,15 @@ class BoundedReader {
   // `fetchSize` bytes at a time, at least one (tests make it small, to cross many fetch
   // boundaries).
   explicit BoundedReader(int handle, std::size_t fetchSize = DefaultFetchSize,
-                         ByteOrderMark mark = ByteOrderMark::Keep);
+                         ByteOrderMark mark = ByteOrderMark::Keep,
+                         Platform& system = systemPlatform());
   // Opens a file for reading, or nothing when it is missing, unreadable or a directory;
   // then `*err` (when given) says why, and `*missing` whether nothing is there by that
   // name. A byte-order mark at its start is dropped. The file is closed when the reader
   // is destroyed.
   static std::optional<BoundedReader> open(const std::string& path, std::string* err = nullptr,
-                                           bool* missing = nullptr);
+                                           bool* missing = nullptr,
+                                           Platform& system = systemPlatform());
 
   BoundedReader(BoundedReader&& other) noexcept;
   BoundedReader& operator=(BoundedReader&&) = delete;
@@ -69,7 +71,8 @@ class BoundedReader {
   const std::string& failure() const { return source_.failure(); }
 
  private:
-  BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark);
+  BoundedReader(int handle, bool owned, std::size_t fetchSize, ByteOrderMark mark,
+                Platform& system);
   // Fetches more bytes, carriage returns dropped. Returns false at the end of the input
   // or on a read error.
   bool refill();

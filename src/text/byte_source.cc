@@ -1,10 +1,7 @@
 #include "byte_source.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "platform.h"
 
 namespace spellcheck {
 
@@ -16,18 +13,19 @@ constexpr std::size_t ByteOrderMarkSize = 3;
 }  // namespace
 
 ByteSource::ByteSource(int handle, std::size_t fetchSize, ByteOrderMark mark,
-                       CarriageReturns returns)
-    : handle_(handle),
+                       CarriageReturns returns, Platform& system)
+    : system_(&system),
+      handle_(handle),
       fetchSize_(std::max<std::size_t>(fetchSize, 1)),
       markPending_(mark == ByteOrderMark::Skip),
       dropReturns_(returns == CarriageReturns::Drop) {}
 
-std::size_t ByteSource::sizeHint() const { return platform::inputSize(handle_); }
+std::size_t ByteSource::sizeHint() const { return system_->sizeHint(handle_); }
 
 long ByteSource::readOnce(char* out, std::size_t room) {
-  const long got = platform::readInput(handle_, out, std::min(room, fetchSize_));
-  if (got < 0) failure_ = std::strerror(errno);
-  return got;
+  std::size_t got = 0;
+  if (!system_->read(handle_, out, std::min(room, fetchSize_), &got, &failure_)) return -1;
+  return static_cast<long>(got);
 }
 
 long ByteSource::fetchPastMark(char* out, std::size_t room) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform.h"
+
 namespace spellcheck {
 
 // Whether a UTF-8 byte-order mark (EF BB BF) at the very start of the input is dropped.
@@ -23,7 +25,8 @@ class ByteSource {
   // at most `fetchSize` bytes at a time (a size of 0 reads as 1).
   explicit ByteSource(int handle, std::size_t fetchSize = DefaultFetchSize,
                       ByteOrderMark mark = ByteOrderMark::Keep,
-                      CarriageReturns returns = CarriageReturns::Keep);
+                      CarriageReturns returns = CarriageReturns::Keep,
+                      Platform& system = systemPlatform());
   ByteSource(ByteSource&&) noexcept = default;
   ByteSource(const ByteSource&) = delete;
   ByteSource& operator=(const ByteSource&) = delete;
@@ -38,6 +41,7 @@ class ByteSource {
   // file can change while it is read.
   std::size_t sizeHint() const;
   int handle() const { return handle_; }
+  Platform& system() const { return *system_; }
 
   // True once the byte-order mark at the start has been found and dropped: the bytes
   // fetched lie three bytes further into the input than their count says.
@@ -57,6 +61,7 @@ class ByteSource {
   // are a mark, and drops it.
   long fetchPastMark(char* out, std::size_t room);
 
+  Platform* system_;  // Never null.
   int handle_;
   std::size_t fetchSize_;
   bool markPending_;

@@ -2,7 +2,9 @@
 // cut into many pieces, and against a plain model over random inputs.
 #include "line_pieces.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -21,7 +23,7 @@ bool isSpace(char byte) { return std::string_view(" \t\n\r\f\v").find(byte) != s
 // (first), L (last) and C (token cut); then "end" or "error".
 std::string piecesOf(const TempDir& dir, const std::string& bytes, std::size_t capacity) {
   dir.write("input", bytes);
-  const int handle = platform::openForReading(dir.file("input"));
+  const int handle = ::open(dir.file("input").c_str(), O_RDONLY);
   EXPECT_GE(handle, 0);
   LinePieceReader reader(handle, capacity);
   std::string out;
@@ -35,7 +37,7 @@ std::string piecesOf(const TempDir& dir, const std::string& bytes, std::size_t c
     out += std::to_string(piece.offset) + "[" + (piece.first ? "F" : "") + (piece.last ? "L" : "") +
            (piece.tokenCut ? "C" : "") + "]" + std::string(piece.text) + "|";
   }
-  platform::closeInput(handle);
+  ::close(handle);
   return out;
 }
 
@@ -101,7 +103,7 @@ TEST(LinePiecesTest, PiecesPutTogetherGiveTheLinesBack) {
     }
 
     dir.write("input", bytes);
-    const int handle = platform::openForReading(dir.file("input"));
+    const int handle = ::open(dir.file("input").c_str(), O_RDONLY);
     LinePieceReader reader(handle, capacity);
     std::vector<std::string> got;
     std::string line;
@@ -122,7 +124,7 @@ TEST(LinePiecesTest, PiecesPutTogetherGiveTheLinesBack) {
       }
       if (piece.last) got.push_back(line);
     }
-    platform::closeInput(handle);
+    ::close(handle);
     EXPECT_EQ(got, want) << bytes;
   }
 }

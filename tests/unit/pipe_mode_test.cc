@@ -4,7 +4,9 @@
 // `aspell -a` and `hunspell -a` where they agree (offsets, blank lines, commands).
 #include "pipe_mode.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -55,7 +57,7 @@ class PipeModeTest : public ::testing::Test {
     EXPECT_EQ(loadDictionary(dir_.file("Dict.txt"), words, lineBuffer), LoadResult::Loaded);
     loadDictionary(addPath_, words, lineBuffer);
     dir_.write("input", input);
-    const int handle = platform::openForReading(dir_.file("input"));
+    const int handle = ::open(dir_.file("input").c_str(), O_RDONLY);
     std::FILE* screen = std::tmpfile();
     std::FILE* errors = std::tmpfile();
     PipeRun result;
@@ -72,7 +74,7 @@ class PipeModeTest : public ::testing::Test {
       const bool fine = runPipeMode(reader, console, setup, "1.2.3");
       result.status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});
     }
-    platform::closeInput(handle);
+    ::close(handle);
     const std::string out = contents(screen);
     EXPECT_EQ(out.substr(0, Banner.size()), Banner);
     result.out = out.substr(std::min(out.size(), Banner.size()));
