@@ -37,14 +37,16 @@ struct PipeSetup {
 std::string pipeBanner(std::string_view version);
 
 // Writes the banner, then answers each line of `input` on `console`, until the input
-// ends. A line is checked word by word, as named documents are read: "*" for a known word
-// (left out in terse mode), "& WORD N OFFSET: S1, S2, ..." for an unknown one with N
-// suggestions, "# WORD OFFSET" for one without, OFFSET in bytes from the start of the line
-// as sent; then a blank line, and the console is flushed. A line that starts with a
-// command character is that command and has no answer:
+// ends. A line goes through the reading `setup.mode` names, whose state carries on from
+// line to line, and is answered word by word: "*" for a known word (left out in terse
+// mode), "& WORD N OFFSET: S1, S2, ..." for an unknown one with N suggestions, "# WORD
+// OFFSET" for one without, OFFSET from the start of the line as sent, in characters while
+// the line is valid UTF-8, else in bytes; then a blank line, and the console is flushed.
+// A line that starts with a command character is that command and has no answer:
 //   *WORD  appends WORD to `addPath` and accepts it;  &WORD  the same, in lower case;
 //   @WORD  accepts WORD for this run;  !  terse mode;  %  normal mode;
-//   ^...   checks the rest of the line;  #  +  -  ~  `  accepted and ignored.
+//   +  TeX from now on;  -  the first reading again;  ^...  checks the rest of the line;
+//   #  ~  `  accepted and ignored.
 // Stops at once when a write to the console fails. Returns false after trouble: a word
 // that could not be added or accepted, or an input that failed (each told on the
 // console's errors handle as it happens).
