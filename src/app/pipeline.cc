@@ -74,7 +74,7 @@ class Pipeline {
 int Pipeline::run() {
   if (!loadWordLists()) return finish();
   if (config_.answer == Answer::Pipe) {
-    LinePieceReader input(platform::StandardInput);
+    LinePieceReader input(platform::StandardInput, LinePieceReader::DefaultCapacity, system_);
     PipeSetup setup{state_.dictionary, config_.addTo,
                     [this](std::string_view word) { return suggester_.suggest(word); },
                     [this](std::string_view word) { suggester_.add(word); }, config_.mode};

@@ -6,8 +6,10 @@
 
 namespace spellcheck {
 
-LinePieceReader::LinePieceReader(int handle, std::size_t capacity)
-    : source_(handle, capacity < 2 ? 2 : capacity), buffer_(source_.fetchSize()) {}
+LinePieceReader::LinePieceReader(int handle, std::size_t capacity, Platform& system)
+    : source_(handle, capacity < 2 ? 2 : capacity, ByteOrderMark::Keep, CarriageReturns::Keep,
+              system),
+      buffer_(source_.fetchSize()) {}
 
 PieceResult LinePieceReader::next(LinePiece& piece) {
   for (;;) {

@@ -40,7 +40,8 @@ class LinePieceReader {
 
   // Reads from the input handle `handle`, which the caller keeps open, holding at most
   // `capacity` bytes (at least 2) of a line at a time.
-  explicit LinePieceReader(int handle, std::size_t capacity = DefaultCapacity);
+  explicit LinePieceReader(int handle, std::size_t capacity = DefaultCapacity,
+                           Platform& system = systemPlatform());
 
   // The next piece. Waits for input only when no whole line or full piece is held, so a
   // line is handed over as soon as its line feed arrives. `piece.text` stays valid until
