@@ -26,6 +26,7 @@
 #include "prose_words.h"
 #include "temp_dir.h"
 #include "text_words.h"
+#include "unicode.h"
 
 using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
 
@@ -107,8 +108,16 @@ struct Model {
     if (!held) words.insert(stored);
   }
 
+  // Where a word at byte `at` of `line` is said to start: in characters while the line up
+  // to it is valid UTF-8 and no overlong token was cut before it, else in bytes.
+  static std::size_t offsetOf(const std::string& line, std::size_t at, bool cutBefore) {
+    const std::string_view before(line.data(), at);
+    return !cutBefore && unicode::isValidUtf8(before) ? unicode::characterCount(before) : at;
+  }
+
   void check(const std::string& line) {
     const bool caret = !line.empty() && line[0] == '^';
+    bool cut = false;
     std::size_t at = 0;
     while (at < line.size()) {
       while (at < line.size() && isSpace(line[at])) ++at;
@@ -117,6 +126,7 @@ struct Model {
       if (end == at) break;
       std::size_t start = at;
       std::size_t stop = end - at >= capacity ? at + capacity : end;
+      cut = cut || end - at > capacity;  // The rest of the token was skipped.
       if (caret && start == 0) start = 1;
       const std::string_view token(line.data() + start, stop - start);
       // Each token on its own: whitespace around it splits the prose as it does the line.
@@ -127,7 +137,8 @@ struct Model {
           continue;
         }
         const std::vector<std::string> offered = suggestionsFor(found.word);
-        const std::string offset = std::to_string(found.at);
+        const std::string offset =
+            std::to_string(offsetOf(line, static_cast<std::size_t>(found.at), cut));
         if (offered.empty()) {
           out += "# " + found.word + " " + offset + "\n";
         } else {
@@ -243,6 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string personal =
       access(personalPath.c_str(), F_OK) == 0 ? folder->read("personal.txt") : std::string();
 
+  if (out != model.out)
+    std::fprintf(stderr, "got:\n%s\nwant:\n%s\n", out.c_str(), model.out.c_str());
   check(out == model.out, "answers as the model");
   check(said == model.errors, "errors as the model");
   check(status == model.status, "exit status as the model");

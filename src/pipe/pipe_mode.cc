@@ -54,7 +54,9 @@ class PipeSession : private WordSink {
   bool startLine(const LinePiece& piece);
   // Hands `text`, which starts `offset` bytes into the line, to the reading; the words
   // it finds are answered as they come.
-  void checkText(std::string_view text, std::size_t offset);
+  void checkText(std::string_view text, std::size_t offset, bool last);
+  // Counts the piece's characters up to its byte `upTo`, while they are valid UTF-8.
+  void countCharacters(std::size_t upTo);
   // Ends the line being checked, `length` bytes long: its last word is answered.
   void endLine(std::size_t length);
   // Writes the answer for one word of the line.
@@ -76,17 +78,25 @@ class PipeSession : private WordSink {
   bool tex_ = false;          // "+" has switched to TeX input.
   std::uint64_t lineAt_ = 0;  // Where the line being checked starts, counting every line
                               // handed to the reading as if one document.
-  // Offsets count characters while the line, as far as it has been read, is valid UTF-8
-  // (as aspell and hunspell count them), else bytes. The piece being read starts
-  // pieceAt_ into the document, and pieceChars_ characters into its line; of its bytes,
-  // countedBytes_ have been counted, countedChars_ characters.
+  // A word's offset counts characters while its line, up to the word, is valid UTF-8 (as
+  // aspell and hunspell count them), and bytes from the first invalid byte on, or once
+  // the rest of an overlong token was skipped. The piece being read starts pieceAt_ into
+  // the document and pieceChars_ characters into its line; countedBytes_ of its bytes,
+  // countedChars_ characters, are known valid; lineValid_ is false from the first
+  // invalid byte of the line on.
   bool lineValid_ = true;
   std::string_view piece_;
   std::uint64_t pieceAt_ = 0;
   std::size_t pieceChars_ = 0;
   std::size_t countedBytes_ = 0;
   std::size_t countedChars_ = 0;
-  std::size_t pieceLength_ = 0;  // The characters of the whole piece, once it is read.
+  // The last token of the piece before, which its words may be handed over only with the
+  // next piece: its bytes, where it starts in the document and in characters, and whether
+  // the line was valid up to it.
+  std::string tail_;
+  std::uint64_t tailAt_ = 0;
+  std::size_t tailChars_ = 0;
+  bool tailValid_ = false;
   bool terse_ = false;
   // Stored forms of the words accepted with "@WORD" and not written since: a later
   // "*WORD" writes them although the tree holds them.
@@ -114,7 +124,7 @@ bool PipeSession::run(LinePieceReader& input, const std::string& banner) {
       if (checking && !piece.text.empty() && piece.text.front() == '^') skip = 1;
     }
     if (!checking) continue;
-    checkText(piece.text.substr(skip), piece.offset + skip);
+    checkText(piece.text.substr(skip), piece.offset + skip, piece.last);
     if (piece.last) {
       endLine(piece.offset + piece.text.size());
       console_.write("\n");
@@ -162,22 +172,38 @@ bool PipeSession::startLine(const LinePiece& piece) {
   }
 }
 
-void PipeSession::checkText(std::string_view text, std::size_t offset) {
-  const bool first = pieceAt_ < lineAt_ || piece_.data() == nullptr;
-  // Before the first piece there is only the '^' that may start the line; before a later
-  // one, the pieces before it, unless the rest of a long token was skipped between them.
-  const std::size_t charsBefore = first ? offset : pieceChars_ + pieceLength_;
-  if (!first && pieceAt_ + piece_.size() != lineAt_ + offset) lineValid_ = false;
-  lineValid_ = lineValid_ && unicode::isValidUtf8(text);
+void PipeSession::checkText(std::string_view text, std::size_t offset, bool last) {
+  const bool first = piece_.data() == nullptr;
+  // Before the first piece there is only the '^' that may start the line; between two
+  // pieces, nothing unless the rest of an overlong token was skipped.
+  if (!first && pieceAt_ + piece_.size() != lineAt_ + offset) lineValid_ = tailValid_ = false;
+  pieceChars_ = first ? offset : pieceChars_ + countedChars_;
   piece_ = text;
   pieceAt_ = lineAt_ + offset;
-  pieceChars_ = charsBefore;
   countedBytes_ = countedChars_ = 0;
   reading_->read(text, pieceAt_, splitter_);
-  // The piece's own characters, for the next piece of the line.
-  pieceLength_ = countedChars_;
-  for (std::size_t at = countedBytes_; at < piece_.size(); ++at) {
-    if ((static_cast<unsigned char>(piece_[at]) & 0xC0) != 0x80) ++pieceLength_;
+  if (last) return;
+  // The piece's last token may go on in the next piece (a piece is cut before a carriage
+  // return); its words are answered then.
+  std::size_t tailStart = piece_.size();
+  while (tailStart > 0 && !isTextSpace(piece_[tailStart - 1])) --tailStart;
+  countCharacters(tailStart);
+  tailAt_ = pieceAt_ + tailStart;
+  tailChars_ = pieceChars_ + countedChars_;
+  tailValid_ = lineValid_ && countedBytes_ == tailStart;
+  tail_.assign(piece_.substr(tailStart));
+  countCharacters(piece_.size());
+}
+
+void PipeSession::countCharacters(std::size_t upTo) {
+  while (lineValid_ && countedBytes_ < upTo) {
+    const unicode::Decoded character = unicode::decodeUtf8(piece_, countedBytes_);
+    if (!character.valid) {
+      lineValid_ = false;
+      break;
+    }
+    countedBytes_ += character.length;
+    ++countedChars_;
   }
 }
 
@@ -186,6 +212,7 @@ void PipeSession::endLine(std::size_t length) {
   // Past the line end, which a carriage return may have come before.
   lineAt_ += length + 2;
   lineValid_ = true;
+  tailValid_ = false;
   piece_ = std::string_view();
 }
 
@@ -201,12 +228,21 @@ void PipeSession::word(const ProseWord& found) {
   // A word a reading hands over only after its line was answered is not answered again.
   if (found.at < lineAt_) return;
   std::size_t at = static_cast<std::size_t>(found.at - lineAt_);
-  if (lineValid_ && found.at >= pieceAt_) {
-    const std::size_t upTo = std::min<std::size_t>(found.at - pieceAt_, piece_.size());
-    for (; countedBytes_ < upTo; ++countedBytes_) {
-      if ((static_cast<unsigned char>(piece_[countedBytes_]) & 0xC0) != 0x80) ++countedChars_;
+  if (found.at >= pieceAt_) {
+    countCharacters(std::min<std::size_t>(found.at - pieceAt_, piece_.size()));
+    if (lineValid_) at = pieceChars_ + countedChars_;
+  } else if (tailValid_ && found.at >= tailAt_) {
+    // A word of the piece before's last token: counted in the copy kept of it.
+    std::size_t bytes = 0;
+    std::size_t characters = 0;
+    const std::size_t upTo = std::min<std::size_t>(found.at - tailAt_, tail_.size());
+    while (bytes < upTo) {
+      const unicode::Decoded character = unicode::decodeUtf8(tail_, bytes);
+      if (!character.valid) break;
+      bytes += character.length;
+      ++characters;
     }
-    at = pieceChars_ + countedChars_;
+    if (bytes >= upTo) at = tailChars_ + characters;
   }
   const std::string_view word = found.word;
   {
