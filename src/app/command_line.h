@@ -20,6 +20,8 @@ struct Options {
   bool positions = false;               // -n: FILE:LINE:COLUMN: before each report line.
   bool pipe = false;                    // -a: pipe mode, ispell's protocol on standard input.
   bool suggest = false;                 // -s: up to five suggestions after each report line.
+  bool interactive = false;             // -i: correct each FILE word by word, on a terminal.
+  bool backup = true;                   // Without --no-backup: -i keeps the original as FILE.bak.
   std::vector<std::string> files;       // The documents, in order; "-" is standard input.
 };
 

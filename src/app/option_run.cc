@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "correct_run.h"
 #include "dictionary_file.h"
 #include "known_word.h"
 #include "line_pieces.h"
@@ -80,6 +81,12 @@ int runWithOptions(const Options& options, RunState& state, Console& console) {
   if (!loadWordList(options.dictionary, false, state, console)) return console.finish(2, 2);
   if (options.personal && !loadWordList(*options.personal, true, state, console)) {
     return console.finish(2, 2);
+  }
+  if (options.interactive) {
+    console.flush();
+    CorrectionRequest request{options.files, options.personal.value_or(options.dictionary),
+                              options.backup};
+    return correctFiles(request, state.dictionary);
   }
   Suggester suggester(state.dictionary);  // Built at the first suggestion, if any.
   if (options.pipe) {

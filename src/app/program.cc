@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "correct_run.h"
 #include "option_run.h"
 #include "pipe_mode.h"
 #include "platform.h"
@@ -40,6 +41,13 @@ int runProgram(int argc, char** argv) {
     case Request::OptionRun:
     case Request::BareRun:
       break;
+  }
+  std::string noTerminal;
+  if (line.request == Request::OptionRun && line.options.interactive &&
+      !canCorrectHere(&noTerminal)) {
+    std::string ignored;
+    platform::writeOutput(platform::StandardError, usageErrorText(noTerminal), ignored);
+    return 2;
   }
   RunState state;
   if (line.request == Request::OptionRun) return runWithOptions(line.options, state, console);

@@ -1,0 +1,464 @@
+#include "correct_run.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "correction_screen.h"
+#include "dictionary_file.h"
+#include "file_save.h"
+#include "known_word.h"
+#include "platform.h"
+#include "raw_keys.h"
+#include "suggester.h"
+#include "text_document.h"
+
+namespace spellcheck {
+
+namespace {
+
+constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
+// The most bytes a typed replacement takes; more are not taken.
+constexpr std::size_t MaxTyped = 256;
+constexpr std::size_t ShownSuggestions = 10;
+
+void complain(const std::string& file, const std::string& reason) {
+  std::string ignored;
+  platform::writeOutput(platform::StandardError, "spellcheck: " + file + ": " + reason + "\n",
+                        ignored);
+}
+
+// Whether every part of `text` between spaces is a word the lists know; a replacement may
+// be more than one word.
+bool knownText(const WordTree& words, std::string_view text) {
+  bool any = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    const std::size_t end = space == std::string_view::npos ? text.size() : space;
+    if (end > at) {
+      if (!isKnownWord(words, text.substr(at, end - at))) return false;
+      any = true;
+    }
+    at = end + 1;
+  }
+  return any;
+}
+
+// One file's session on the terminal, with what it needs around it.
+class FileCorrection {
+ public:
+  enum class Ending { Decided, SaveAndExit, Quit, KeyboardGone, ScreenFailed };
+
+  FileCorrection(const std::string& file, std::string_view text, std::vector<WordPlace> places,
+                 WordTree& words, Suggester& suggester, RawKeys& keys, RunChoices choices,
+                 const std::string& addPath)
+      : file_(file),
+        text_(text),
+        words_(words),
+        suggester_(suggester),
+        keys_(keys),
+        addPath_(addPath),
+        session_(
+            text, std::move(places),
+            [&words](std::string_view word) { return knownText(words, word); },
+            std::move(choices)) {}
+
+  // Asks every word until the session ends one way or another.
+  Ending run();
+  CorrectionSession& session() { return session_; }
+  // Trouble met on the way (a word that could not be added).
+  bool trouble() const { return trouble_; }
+  const std::string& screenFailure() const { return screenFailure_; }
+
+ private:
+  // Draws the screen for the word asked; false when the screen failed.
+  bool draw();
+  // The suggestions for the word asked, found once per word.
+  const std::vector<std::string>& suggestions();
+  // Reads a replacement after `prompt`; nothing when it was cancelled or the keyboard went.
+  std::optional<std::string> typed(const std::string& prompt, Ending* ending);
+  // Asks a yes or no question; true for yes.
+  bool yes(const std::string& question, Ending* ending);
+  // Adds the word asked to the personal list, as it stands or in lower case.
+  void add(bool lowerCase);
+
+  const std::string& file_;
+  std::string_view text_;
+  WordTree& words_;
+  Suggester& suggester_;
+  RawKeys& keys_;
+  const std::string& addPath_;
+  CorrectionSession session_;
+  std::string message_;  // Shown under the menu at the next draw, then forgotten.
+  bool showKeys_ = false;
+  std::string suggestedFor_;  // The word `suggestions_` are for.
+  bool suggested_ = false;
+  std::vector<std::string> suggestions_;
+  bool trouble_ = false;
+  std::string screenFailure_;
+};
+
+const std::vector<std::string>& FileCorrection::suggestions() {
+  if (!suggested_ || suggestedFor_ != session_.word()) {
+    suggestedFor_ = std::string(session_.word());
+    suggested_ = true;
+    try {
+      suggestions_ = suggester_.suggest(suggestedFor_, ShownSuggestions);
+    } catch (const std::bad_alloc&) {
+      suggestions_.clear();
+    }
+  }
+  return suggestions_;
+}
+
+bool FileCorrection::draw() {
+  ScreenState state;
+  state.file = file_;
+  state.text = text_;
+  state.place = session_.place();
+  state.word = session_.word();
+  state.left = session_.left();
+  state.width = keys_.width();
+  state.highlight = keys_.takesSequences() ? Highlight::ReverseVideo : Highlight::Brackets;
+  state.keys = showKeys_;
+  state.message = message_;
+  std::string reason;
+  if (!suggester_.built()) {
+    // The index of a big list takes a while to build: the word is on the screen meanwhile.
+    state.message = "Looking for suggestions...";
+    std::string first = keys_.takesSequences() ? ClearScreen : "\n";
+    if (!platform::writeOutput(platform::StandardOutput, first + correctionScreen(state), reason)) {
+      screenFailure_ = reason;
+      return false;
+    }
+    state.message = message_;
+  }
+  state.suggestions = suggestions();
+  std::string screen = keys_.takesSequences() ? ClearScreen : "\n";
+  screen += correctionScreen(state);
+  message_.clear();
+  showKeys_ = false;
+  if (!platform::writeOutput(platform::StandardOutput, screen, reason)) {
+    screenFailure_ = reason;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> FileCorrection::typed(const std::string& prompt, Ending* ending) {
+  std::string text;
+  for (;;) {
+    message_ = prompt + shownText(text, 60) + "_";
+    if (!draw()) {
+      *ending = Ending::ScreenFailed;
+      return std::nullopt;
+    }
+    const Key key = keys_.next();
+    switch (key.kind) {
+      case Key::Kind::Enter:
+        if (text.empty()) return std::nullopt;
+        return text;
+      case Key::Kind::Escape:
+        return std::nullopt;
+      case Key::Kind::End:
+        *ending = Ending::KeyboardGone;
+        return std::nullopt;
+      case Key::Kind::Backspace:
+        // The last character, all of its bytes.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) {
+          text.pop_back();
+        }
+        if (!text.empty()) text.pop_back();
+        break;
+      case Key::Kind::Character:
+        if (text.size() + key.bytes.size() <= MaxTyped) text += key.bytes;
+        break;
+      case Key::Kind::Other:
+      case Key::Kind::Redraw:
+        break;
+    }
+  }
+}
+
+bool FileCorrection::yes(const std::string& question, Ending* ending) {
+  message_ = question;
+  if (!draw()) {
+    *ending = Ending::ScreenFailed;
+    return false;
+  }
+  for (;;) {
+    const Key key = keys_.next();
+    if (key.kind == Key::Kind::End) {
+      *ending = Ending::KeyboardGone;
+      return false;
+    }
+    if (key.kind == Key::Kind::Redraw) {
+      message_ = question;
+      if (!draw()) {
+        *ending = Ending::ScreenFailed;
+        return false;
+      }
+      continue;
+    }
+    return key.kind == Key::Kind::Character && (key.bytes == "y" || key.bytes == "Y");
+  }
+}
+
+void FileCorrection::add(bool lower) {
+  std::string word(session_.word());
+  if (lower) {
+    for (char& byte : word) byte = lowerCase(byte);
+  }
+  const auto waiting = [this] {
+    std::string ignored;
+    platform::writeOutput(
+        platform::StandardOutput,
+        "\nAnother program is using " + addPath_ + "; waiting until it is done.\n", ignored);
+    return true;
+  };
+  if (!appendWord(addPath_, word, waiting)) {
+    message_ = "spellcheck: " + addPath_ + ": could not add '" + word + "'";
+    complain(addPath_, "could not add '" + word + "'");
+    trouble_ = true;
+    return;
+  }
+  std::string stored = word;
+  stored[0] = lowerCase(stored[0]);
+  words_.insert(stored);
+  try {
+    suggester_.add(stored);
+  } catch (const std::bad_alloc&) {
+    // Left out of the suggestions; the word is known all the same.
+  }
+  session_.accept();
+}
+
+FileCorrection::Ending FileCorrection::run() {
+  Ending ending = Ending::Decided;
+  bool drawn = false;
+  while (!session_.done()) {
+    // A key already typed answers this word at once; the screen is drawn when it waits.
+    if (!drawn && !keys_.pending()) {
+      if (!draw()) return Ending::ScreenFailed;
+      drawn = true;
+    }
+    const Key key = keys_.next();
+    drawn = false;
+    if (key.kind == Key::Kind::End) return Ending::KeyboardGone;
+    if (key.kind != Key::Kind::Character) {
+      drawn = key.kind != Key::Kind::Redraw;  // Nothing to do, nothing changed.
+      continue;
+    }
+    const char pressed = key.bytes.size() == 1 ? key.bytes[0] : '\0';
+    if (pressed >= '0' && pressed <= '9') {
+      const std::size_t number = static_cast<std::size_t>(pressed - '0');
+      const std::vector<std::string>& offered = suggestions();
+      if (number < offered.size()) {
+        session_.replace(offered[number]);
+      } else {
+        message_ = "No suggestion " + std::string(1, pressed) + ".";
+      }
+      continue;
+    }
+    switch (pressed) {
+      case 'r':
+      case 'R': {
+        const bool every = pressed == 'R';
+        const std::optional<std::string> replacement =
+            typed(every ? "Replace every one with: " : "Replace with: ", &ending);
+        if (ending != Ending::Decided) return ending;
+        if (replacement) {
+          if (every) {
+            session_.replaceEvery(*replacement);
+          } else {
+            session_.replace(*replacement);
+          }
+        }
+        break;
+      }
+      case ' ':
+        session_.skip();
+        break;
+      case 'a':
+        session_.accept();
+        break;
+      case 'i':
+      case 'u':
+        add(pressed == 'u');
+        break;
+      case 'b':
+        if (!session_.back()) message_ = "Nothing to go back to.";
+        break;
+      case 'x':
+        return Ending::SaveAndExit;
+      case 'q':
+        if (!session_.changed()) return Ending::Quit;
+        if (yes("Quit without saving the changes to " + file_ + "? (y/n)", &ending)) {
+          return Ending::Quit;
+        }
+        if (ending != Ending::Decided) return ending;
+        break;
+      case '?':
+        showKeys_ = true;
+        break;
+      default:
+        drawn = true;  // A key that means nothing here.
+        break;
+    }
+  }
+  return Ending::Decided;
+}
+
+// Reads a whole file and finds its unknown words. Returns false, after complaining, when
+// it cannot.
+bool readDocument(const std::string& name, const WordTree& words, std::string* text,
+                  file_replace::FileStamp* stamp, std::vector<WordPlace>* places) {
+  std::string reason;
+  // A file that changes while it is read twice is read again, a few times at most.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!file_replace::readWholeFile(name, text, stamp, &reason)) {
+      complain(name, reason);
+      return false;
+    }
+    platform::OpenFailure failure;
+    const int handle = platform::openForReading(name, failure);
+    if (handle < 0) {
+      complain(name, failure.reason);
+      return false;
+    }
+    const bool found = findUnknownWords(*text, handle, words, places, &reason);
+    platform::closeInput(handle);
+    file_replace::FileStamp after;
+    std::string ignored;
+    if (found && file_replace::stampOf(name, &after, &ignored) &&
+        after.sameFileAndContents(*stamp)) {
+      return true;
+    }
+    if (!found && reason != "changed while it was read") {
+      complain(name, reason);
+      return false;
+    }
+  }
+  complain(name, "changed while it was read");
+  return false;
+}
+
+}  // namespace
+
+bool canCorrectHere(std::string* why) {
+  std::string reason;
+  if (hasTerminal(platform::StandardInput, platform::StandardOutput, &reason)) return true;
+  *why = "-i needs a terminal: " + reason;
+  return false;
+}
+
+bool findUnknownWords(std::string_view text, int document, const WordTree& words,
+                      std::vector<WordPlace>* places, std::string* err) {
+  places->clear();
+  TextDocument reader(document);
+  // TextDocument counts columns after a byte-order mark at the start.
+  const std::size_t mark = text.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  while (const std::optional<DocumentWord> found = reader.next()) {
+    if (isKnownWord(words, found->word)) continue;
+    while (line < found->line) {
+      const std::size_t end = text.find('\n', lineStart);
+      if (end == std::string_view::npos) {
+        *err = "changed while it was read";
+        return false;
+      }
+      lineStart = end + 1;
+      ++line;
+    }
+    const std::size_t offset = lineStart + found->column - 1 + (line == 1 ? mark : 0);
+    if (offset > text.size() || text.substr(offset, found->word.size()) != found->word) {
+      *err = "changed while it was read";
+      return false;
+    }
+    places->push_back(
+        {offset, static_cast<std::uint32_t>(found->word.size()), found->line, found->column});
+  }
+  if (reader.readFailed()) {
+    *err = reader.failure();
+    return false;
+  }
+  return true;
+}
+
+int correctFiles(const CorrectionRequest& request, WordTree& words) {
+  RawKeys keys;
+  std::string reason;
+  if (!keys.start(platform::StandardInput, platform::StandardOutput, &reason)) {
+    complain("-i", reason);
+    return 2;
+  }
+  Suggester suggester(words);
+  RunChoices choices;
+  bool trouble = false;
+  std::string report;  // What was done to each file, shown at the end.
+  bool stop = false;
+  for (std::size_t at = 0; at < request.files.size() && !stop; ++at) {
+    const std::string& name = request.files[at];
+    std::string text;
+    file_replace::FileStamp stamp;
+    std::vector<WordPlace> places;
+    if (!readDocument(name, words, &text, &stamp, &places)) {
+      trouble = true;
+      continue;
+    }
+    FileCorrection correction(name, text, std::move(places), words, suggester, keys,
+                              std::move(choices), request.addPath);
+    const FileCorrection::Ending ending = correction.run();
+    trouble = trouble || correction.trouble();
+    CorrectionSession& session = correction.session();
+    choices = session.choices();
+    const bool save =
+        ending == FileCorrection::Ending::Decided || ending == FileCorrection::Ending::SaveAndExit;
+    if (ending != FileCorrection::Ending::Decided) stop = true;
+    if (ending == FileCorrection::Ending::ScreenFailed) {
+      complain("write error", correction.screenFailure());
+      trouble = true;
+    }
+    if (ending == FileCorrection::Ending::KeyboardGone) {
+      complain(name, "the keyboard has gone; the file is left as it was");
+      trouble = true;
+    }
+    if (!save) {
+      report += name + ": left as it was\n";
+      continue;
+    }
+    if (!session.changed()) {
+      report += name + ": nothing to change\n";
+      continue;
+    }
+    std::string said;
+    const SaveOutcome outcome =
+        saveCorrected(name, stamp, text, session.correctedText(), request.backup, &said);
+    switch (outcome) {
+      case SaveOutcome::Saved:
+        report +=
+            name + ": saved" + (request.backup ? "; the original is " + name + ".bak" : "") + "\n";
+        break;
+      case SaveOutcome::SavedBeside:
+        complain(name,
+                 "changed on disk during the session, so it is left as it is; the "
+                 "corrected text is in " +
+                     said);
+        trouble = true;
+        break;
+      case SaveOutcome::Failed:
+        complain(name, said + "; the file is left as it was");
+        trouble = true;
+        break;
+    }
+  }
+  // The last screen stays; what became of each file follows it.
+  if (!report.empty() && !platform::writeOutput(platform::StandardOutput, "\n" + report, reason)) {
+    trouble = true;
+  }
+  return trouble ? 2 : 0;
+}
+
+}  // namespace spellcheck
