@@ -75,6 +75,9 @@ std::pair<std::size_t, std::size_t> lineAround(std::string_view text, std::size_
   std::size_t end = text.find('\n', at);
   if (end == std::string_view::npos) end = text.size();
   if (end > start && text[end - 1] == '\r') --end;
+  // A byte-order mark at the very start is no part of the first line.
+  if (start == 0 && text.substr(0, 3) == "\xef\xbb\xbf" && at >= 3)
+    return {3, std::max<std::size_t>(end, 3)};
   return {start, end};
 }
 
