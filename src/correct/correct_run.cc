@@ -1,9 +1,11 @@
 #include "correct_run.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "background_job.h"
 #include "correction_screen.h"
 #include "dictionary_file.h"
 #include "file_save.h"
@@ -45,23 +47,123 @@ bool knownText(const WordTree& words, std::string_view text) {
   return any;
 }
 
+// The suggestions of the session. The first one builds the index of the word lists,
+// which takes seconds for a list of millions of words: it is built on a thread of its
+// own, and the session goes on meanwhile without suggestions.
+//
+// Thread safety: while the build runs, it reads `words` and this thread only looks words
+// up in it; words added meanwhile wait in `waiting_` and go into `words` and the index
+// once the build is over.
+class Suggestions {
+ public:
+  explicit Suggestions(WordTree& words) : words_(words), suggester_(words) {}
+  Suggestions(const Suggestions&) = delete;
+  Suggestions& operator=(const Suggestions&) = delete;
+
+  // Whether the index is built (or its build failed): the suggestions can be had at once.
+  bool ready() {
+    if (built_) return true;
+    if (!build_ || !build_->finished()) return false;
+    build_.reset();
+    built_ = true;
+    waiting_.forEachWord([this](std::string_view word) { learn(word); });
+    return true;
+  }
+
+  // The suggestions for `word` when ready(); else none, and the build is started.
+  std::vector<std::string> forWord(const std::string& word) {
+    if (!ready()) {
+      if (!build_) {
+        firstWord_ = word;
+        build_ = std::make_unique<BackgroundJob>([this] { first_ = suggestSafely(firstWord_); });
+      }
+      return {};
+    }
+    if (!firstWord_.empty() && word == firstWord_) return first_;
+    return suggestSafely(word);
+  }
+
+  // Makes `stored` (first byte lowered) a word of the lists from now on.
+  void add(const std::string& stored) {
+    if (ready()) {
+      learn(stored);
+    } else {
+      waiting_.insert(stored);
+      anyWaiting_ = true;
+    }
+  }
+
+  // Whether every part of `text` between spaces is known.
+  bool knows(std::string_view text) const {
+    return knownText(words_, text) || (anyWaiting_ && knownEither(text));
+  }
+
+  // Whether the build still runs: the program may end without waiting for it.
+  bool building() const { return build_ && !build_->finished(); }
+
+ private:
+  std::vector<std::string> suggestSafely(const std::string& word) {
+    try {
+      return suggester_.suggest(word, ShownSuggestions);
+    } catch (const std::bad_alloc&) {
+      return {};
+    }
+  }
+
+  void learn(std::string_view stored) {
+    words_.insert(stored);
+    try {
+      suggester_.add(stored);
+    } catch (const std::bad_alloc&) {
+      // Left out of the suggestions; the word is known all the same.
+    }
+  }
+
+  // Whether each part of `text` is known to the lists or to the words waiting.
+  bool knownEither(std::string_view text) const {
+    std::size_t at = 0;
+    bool any = false;
+    while (at < text.size()) {
+      const std::size_t space = text.find(' ', at);
+      const std::size_t end = space == std::string_view::npos ? text.size() : space;
+      const std::string_view part = text.substr(at, end - at);
+      if (!part.empty()) {
+        if (!isKnownWord(words_, part) && !isKnownWord(waiting_, part)) return false;
+        any = true;
+      }
+      at = end + 1;
+    }
+    return any;
+  }
+
+  WordTree& words_;
+  Suggester suggester_;
+  // Invariants: while build_ runs, only it touches suggester_, and first_ is its answer
+  // for firstWord_ once it has finished; built_ once it has, and waiting_ is then empty.
+  std::unique_ptr<BackgroundJob> build_;
+  bool built_ = false;
+  std::string firstWord_;
+  std::vector<std::string> first_;
+  WordTree waiting_;
+  bool anyWaiting_ = false;
+};
+
 // One file's session on the terminal, with what it needs around it.
 class FileCorrection {
  public:
   enum class Ending { Decided, SaveAndExit, Quit, KeyboardGone, ScreenFailed };
 
   FileCorrection(const std::string& file, std::string_view text, std::vector<WordPlace> places,
-                 WordTree& words, Suggester& suggester, RawKeys& keys, RunChoices choices,
+                 Suggestions& suggestions, RawKeys& keys, RunChoices choices,
                  const std::string& addPath)
       : file_(file),
         text_(text),
-        words_(words),
-        suggester_(suggester),
+        suggestions_(suggestions),
         keys_(keys),
         addPath_(addPath),
         session_(
             text, std::move(places),
-            [&words](std::string_view word) { return knownText(words, word); },
+            [&suggestions](std::string_view word) { return suggestions.knows(word); },
             std::move(choices)) {}
 
   // Asks every word until the session ends one way or another.
@@ -74,7 +176,8 @@ class FileCorrection {
  private:
   // Draws the screen for the word asked; false when the screen failed.
   bool draw();
-  // The suggestions for the word asked, found once per word.
+  // The suggestions for the word asked, found once per word; none while the index is
+  // being built.
   const std::vector<std::string>& suggestions();
   // Reads a replacement after `prompt`; nothing when it was cancelled or the keyboard went.
   std::optional<std::string> typed(const std::string& prompt, Ending* ending);
@@ -85,16 +188,16 @@ class FileCorrection {
 
   const std::string& file_;
   std::string_view text_;
-  WordTree& words_;
-  Suggester& suggester_;
+  Suggestions& suggestions_;
   RawKeys& keys_;
   const std::string& addPath_;
   CorrectionSession session_;
   std::string message_;  // Shown under the menu at the next draw, then forgotten.
   bool showKeys_ = false;
-  std::string suggestedFor_;  // The word `suggestions_` are for.
+  std::string suggestedFor_;  // The word `offered_` are for, once they are found.
   bool suggested_ = false;
-  std::vector<std::string> suggestions_;
+  std::vector<std::string> offered_;
+  bool drawnReady_ = false;  // Whether the screen shown has the suggestions.
   bool trouble_ = false;
   std::string screenFailure_;
 };
@@ -102,14 +205,10 @@ class FileCorrection {
 const std::vector<std::string>& FileCorrection::suggestions() {
   if (!suggested_ || suggestedFor_ != session_.word()) {
     suggestedFor_ = std::string(session_.word());
-    suggested_ = true;
-    try {
-      suggestions_ = suggester_.suggest(suggestedFor_, ShownSuggestions);
-    } catch (const std::bad_alloc&) {
-      suggestions_.clear();
-    }
+    offered_ = suggestions_.forWord(suggestedFor_);
+    suggested_ = suggestions_.ready();
   }
-  return suggestions_;
+  return offered_;
 }
 
 bool FileCorrection::draw() {
@@ -122,23 +221,15 @@ bool FileCorrection::draw() {
   state.width = keys_.width();
   state.highlight = keys_.takesSequences() ? Highlight::ReverseVideo : Highlight::Brackets;
   state.keys = showKeys_;
-  state.message = message_;
-  std::string reason;
-  if (!suggester_.built()) {
-    // The index of a big list takes a while to build: the word is on the screen meanwhile.
-    state.message = "Looking for suggestions...";
-    std::string first = keys_.takesSequences() ? ClearScreen : "\n";
-    if (!platform::writeOutput(platform::StandardOutput, first + correctionScreen(state), reason)) {
-      screenFailure_ = reason;
-      return false;
-    }
-    state.message = message_;
-  }
   state.suggestions = suggestions();
+  drawnReady_ = suggested_;
+  state.message = message_;
+  if (!drawnReady_ && state.message.empty()) state.message = "Looking for suggestions...";
   std::string screen = keys_.takesSequences() ? ClearScreen : "\n";
   screen += correctionScreen(state);
   message_.clear();
   showKeys_ = false;
+  std::string reason;
   if (!platform::writeOutput(platform::StandardOutput, screen, reason)) {
     screenFailure_ = reason;
     return false;
@@ -225,12 +316,7 @@ void FileCorrection::add(bool lower) {
   }
   std::string stored = word;
   stored[0] = lowerCase(stored[0]);
-  words_.insert(stored);
-  try {
-    suggester_.add(stored);
-  } catch (const std::bad_alloc&) {
-    // Left out of the suggestions; the word is known all the same.
-  }
+  suggestions_.add(stored);
   session_.accept();
 }
 
@@ -242,6 +328,11 @@ FileCorrection::Ending FileCorrection::run() {
     if (!drawn && !keys_.pending()) {
       if (!draw()) return Ending::ScreenFailed;
       drawn = true;
+    }
+    // While the suggestions are looked for, the screen is drawn again once they are found.
+    if (drawn && !drawnReady_ && !keys_.waitForKey(50)) {
+      if (suggestions_.ready()) drawn = false;
+      continue;
     }
     const Key key = keys_.next();
     drawn = false;
@@ -256,6 +347,8 @@ FileCorrection::Ending FileCorrection::run() {
       const std::vector<std::string>& offered = suggestions();
       if (number < offered.size()) {
         session_.replace(offered[number]);
+      } else if (!suggested_) {
+        message_ = "The suggestions are not ready yet.";
       } else {
         message_ = "No suggestion " + std::string(1, pressed) + ".";
       }
@@ -394,7 +487,7 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
     complain("-i", reason);
     return 2;
   }
-  Suggester suggester(words);
+  Suggestions suggestions(words);
   RunChoices choices;
   bool trouble = false;
   std::string report;  // What was done to each file, shown at the end.
@@ -408,8 +501,8 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
       trouble = true;
       continue;
     }
-    FileCorrection correction(name, text, std::move(places), words, suggester, keys,
-                              std::move(choices), request.addPath);
+    FileCorrection correction(name, text, std::move(places), suggestions, keys, std::move(choices),
+                              request.addPath);
     const FileCorrection::Ending ending = correction.run();
     trouble = trouble || correction.trouble();
     CorrectionSession& session = correction.session();

@@ -32,7 +32,8 @@ class RawKeys {
   // be had.
   bool start(int keyboard, int screen, std::string* err);
   RawKeys() = default;
-  // Puts the terminal back as it was.
+  // Puts the terminal back as it was, for good.
+  void stop();
   ~RawKeys();
   RawKeys(const RawKeys&) = delete;
   RawKeys& operator=(const RawKeys&) = delete;
@@ -43,6 +44,8 @@ class RawKeys {
   // Whether a key press has arrived and not been read: the screen need not be drawn for
   // a word that the next key answers at once.
   bool pending();
+  // Waits up to `milliseconds` for a key press; returns whether one has arrived.
+  bool waitForKey(int milliseconds);
   // The screen's width in columns, 80 when it is not known.
   std::size_t width() const;
   // Whether the screen takes the terminal's sequences for reverse video and clearing.

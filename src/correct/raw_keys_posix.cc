@@ -135,8 +135,11 @@ bool RawKeys::start(int keyboard, int screen, std::string* err) {
   return true;
 }
 
-RawKeys::~RawKeys() {
+RawKeys::~RawKeys() { stop(); }
+
+void RawKeys::stop() {
   if (!started_) return;
+  started_ = false;
   ::tcsetattr(keyboard_, TCSANOW, &terminalBefore);
   for (std::size_t i = 0; i < EndingSignalCount; ++i) {
     ::sigaction(EndingSignals[i], &actionsBefore[i], nullptr);
@@ -171,6 +174,12 @@ bool RawKeys::pending() {
   if (buffered_ < buffer_.size()) return true;
   struct pollfd ready = {keyboard_, POLLIN, 0};
   return !ended_ && ::poll(&ready, 1, 0) > 0;
+}
+
+bool RawKeys::waitForKey(int milliseconds) {
+  if (buffered_ < buffer_.size()) return true;
+  struct pollfd ready = {keyboard_, POLLIN, 0};
+  return !ended_ && ::poll(&ready, 1, milliseconds) > 0;
 }
 
 Key RawKeys::next() {

@@ -112,8 +112,11 @@ bool RawKeys::start(int keyboard, int screen, std::string* err) {
   return true;
 }
 
-RawKeys::~RawKeys() {
+RawKeys::~RawKeys() { stop(); }
+
+void RawKeys::stop() {
   if (!started_) return;
+  started_ = false;
   putBack();
   active = false;
   SetConsoleCtrlHandler(putBackThenEnd, FALSE);
@@ -131,6 +134,29 @@ bool RawKeys::pending() {
     if (records[i].EventType == KEY_EVENT && records[i].Event.KeyEvent.bKeyDown) return true;
   }
   return false;
+}
+
+bool RawKeys::waitForKey(int milliseconds) {
+  const auto start = GetTickCount64();
+  for (;;) {
+    if (pending()) return true;
+    const auto waited = GetTickCount64() - start;
+    if (waited >= static_cast<ULONGLONG>(milliseconds)) return false;
+    // Woken by any console event, a key release among them, so pending() looks again.
+    if (WaitForSingleObject(keyboardConsole, static_cast<DWORD>(milliseconds - waited)) !=
+        WAIT_OBJECT_0) {
+      return false;
+    }
+    if (!pending()) {
+      // Events that are no key press are taken off, so the wait does not spin on them.
+      INPUT_RECORD record;
+      DWORD got = 0;
+      PeekConsoleInputW(keyboardConsole, &record, 1, &got);
+      if (got == 1 && !(record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)) {
+        ReadConsoleInputW(keyboardConsole, &record, 1, &got);
+      }
+    }
+  }
 }
 
 Key RawKeys::next() {
