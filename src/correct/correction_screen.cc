@@ -201,6 +201,7 @@ std::string correctionScreen(const ScreenState& state) {
     out += '\n';
   }
   out += '\n';
+  if (!state.message.empty()) out += state.message + "\n\n";
 
   if (state.keys) {
     out +=
@@ -220,7 +221,6 @@ std::string correctionScreen(const ScreenState& state) {
         "0-9 replace  r type  R type for all  space skip  a accept  i add  u add lower\n"
         "b back  x save and exit  q quit  ? keys\n";
   }
-  if (!state.message.empty()) out += "\n" + state.message + "\n";
   return out;
 }
 
