@@ -148,22 +148,92 @@ class Suggestions {
   bool anyWaiting_ = false;
 };
 
+// The unknown words of a document read whole, found a batch at a time, so that the first
+// word is asked before the rest of a big document has been looked through.
+class UnknownWordScan {
+ public:
+  // Finds the words of `document`, an open handle on the bytes of `text`, that `known`
+  // does not know. REQUIRES: both outlive the scan.
+  UnknownWordScan(std::string_view text, int document, std::function<bool(std::string_view)> known)
+      : text_(text),
+        reader_(document),
+        known_(std::move(known)),
+        mark_(text.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0) {}
+
+  // Reads up to `words` more words, appending the unknown ones to `places`. Returns false,
+  // with `err` set, when reading fails or the handle's bytes are not those of the text.
+  bool step(std::size_t words, std::vector<WordPlace>* places, std::string* err) {
+    for (std::size_t read = 0; read < words; ++read) {
+      const std::optional<DocumentWord> found = reader_.next();
+      if (!found) {
+        complete_ = true;
+        if (reader_.readFailed()) {
+          *err = reader_.failure();
+          return false;
+        }
+        return true;
+      }
+      if (known_(found->word)) continue;
+      while (line_ < found->line) {
+        const std::size_t end = text_.find('\n', lineStart_);
+        if (end == std::string_view::npos) return changed(err);
+        lineStart_ = end + 1;
+        ++line_;
+      }
+      // TextDocument counts columns after a byte-order mark at the start.
+      const std::size_t offset = lineStart_ + found->column - 1 + (line_ == 1 ? mark_ : 0);
+      if (offset > text_.size() || text_.substr(offset, found->word.size()) != found->word) {
+        return changed(err);
+      }
+      places->push_back(
+          {offset, static_cast<std::uint32_t>(found->word.size()), found->line, found->column});
+    }
+    return true;
+  }
+
+  bool complete() const { return complete_; }
+
+ private:
+  bool changed(std::string* err) {
+    complete_ = true;
+    *err = "changed while it was read";
+    return false;
+  }
+
+  std::string_view text_;
+  TextDocument reader_;
+  std::function<bool(std::string_view)> known_;
+  std::size_t mark_;
+  // The line of the last word found, and the offset in text_ where it starts.
+  std::size_t line_ = 1;
+  std::size_t lineStart_ = 0;
+  bool complete_ = false;
+};
+
+// Words looked through between two looks at the keyboard while a document is read: a
+// few milliseconds' worth even against a list of millions of words.
+constexpr std::size_t ScanBatch = 20000;
+
 // One file's session on the terminal, with what it needs around it.
 class FileCorrection {
  public:
-  enum class Ending { Decided, SaveAndExit, Quit, KeyboardGone, ScreenFailed };
+  enum class Ending { Decided, SaveAndExit, Quit, KeyboardGone, ScreenFailed, ReadFailed };
 
-  FileCorrection(const std::string& file, std::string_view text, std::vector<WordPlace> places,
-                 Suggestions& suggestions, RawKeys& keys, RunChoices choices,
-                 const std::string& addPath)
+  // The session over `text`, as read from the file `file` with the stamp `stamp`, its
+  // unknown words found through `document`, an open handle on the same file.
+  FileCorrection(const std::string& file, std::string_view text,
+                 const file_replace::FileStamp& stamp, int document, Suggestions& suggestions,
+                 RawKeys& keys, RunChoices choices, const std::string& addPath)
       : file_(file),
         text_(text),
+        stamp_(stamp),
         suggestions_(suggestions),
         keys_(keys),
         addPath_(addPath),
+        scan_(text, document,
+              [&suggestions](std::string_view word) { return suggestions.knows(word); }),
         session_(
-            text, std::move(places),
-            [&suggestions](std::string_view word) { return suggestions.knows(word); },
+            text, {}, [&suggestions](std::string_view word) { return suggestions.knows(word); },
             std::move(choices)) {}
 
   // Asks every word until the session ends one way or another.
@@ -172,8 +242,12 @@ class FileCorrection {
   // Trouble met on the way (a word that could not be added).
   bool trouble() const { return trouble_; }
   const std::string& screenFailure() const { return screenFailure_; }
+  // Why the file could not be read to its end, for ReadFailed.
+  const std::string& readFailure() const { return readFailure_; }
 
  private:
+  // Finds the next batch of unknown words; false when the file could not be read.
+  bool scanMore();
   // Draws the screen for the word asked; false when the screen failed.
   bool draw();
   // The suggestions for the word asked, found once per word; none while the index is
@@ -188,9 +262,11 @@ class FileCorrection {
 
   const std::string& file_;
   std::string_view text_;
+  const file_replace::FileStamp& stamp_;
   Suggestions& suggestions_;
   RawKeys& keys_;
   const std::string& addPath_;
+  UnknownWordScan scan_;
   CorrectionSession session_;
   std::string message_;  // Shown under the menu at the next draw, then forgotten.
   bool showKeys_ = false;
@@ -200,7 +276,24 @@ class FileCorrection {
   bool drawnReady_ = false;  // Whether the screen shown has the suggestions.
   bool trouble_ = false;
   std::string screenFailure_;
+  std::string readFailure_;
 };
+
+bool FileCorrection::scanMore() {
+  std::vector<WordPlace> found;
+  if (!scan_.step(ScanBatch, &found, &readFailure_)) return false;
+  session_.append(found);
+  if (scan_.complete()) {
+    // The whole file was read as it was when its bytes were taken.
+    file_replace::FileStamp after;
+    std::string ignored;
+    if (!file_replace::stampOf(file_, &after, &ignored) || !after.sameFileAndContents(stamp_)) {
+      readFailure_ = "changed while it was read";
+      return false;
+    }
+  }
+  return true;
+}
 
 const std::vector<std::string>& FileCorrection::suggestions() {
   if (!suggested_ || suggestedFor_ != session_.word()) {
@@ -218,6 +311,7 @@ bool FileCorrection::draw() {
   state.place = session_.place();
   state.word = session_.word();
   state.left = session_.left();
+  state.counting = !scan_.complete();
   state.width = keys_.width();
   state.highlight = keys_.takesSequences() ? Highlight::ReverseVideo : Highlight::Brackets;
   state.keys = showKeys_;
@@ -323,13 +417,25 @@ void FileCorrection::add(bool lower) {
 FileCorrection::Ending FileCorrection::run() {
   Ending ending = Ending::Decided;
   bool drawn = false;
-  while (!session_.done()) {
+  for (;;) {
+    if (session_.done()) {
+      if (scan_.complete()) break;
+      if (!scanMore()) return Ending::ReadFailed;
+      continue;
+    }
     // A key already typed answers this word at once; the screen is drawn when it waits.
     if (!drawn && !keys_.pending()) {
       if (!draw()) return Ending::ScreenFailed;
       drawn = true;
     }
-    // While the suggestions are looked for, the screen is drawn again once they are found.
+    // While the rest of the file is read, a batch at a time between looks at the keyboard;
+    // while the suggestions are looked for, a look every 50 ms. The screen is drawn again
+    // once the count or the suggestions are complete.
+    if (drawn && !scan_.complete() && !keys_.waitForKey(0)) {
+      if (!scanMore()) return Ending::ReadFailed;
+      if (scan_.complete() || (!drawnReady_ && suggestions_.ready())) drawn = false;
+      continue;
+    }
     if (drawn && !drawnReady_ && !keys_.waitForKey(50)) {
       if (suggestions_.ready()) drawn = false;
       continue;
@@ -403,38 +509,18 @@ FileCorrection::Ending FileCorrection::run() {
   return Ending::Decided;
 }
 
-// Reads a whole file and finds its unknown words. Returns false, after complaining, when
-// it cannot.
-bool readDocument(const std::string& name, const WordTree& words, std::string* text,
-                  file_replace::FileStamp* stamp, std::vector<WordPlace>* places) {
+// Reads a whole file, and opens it again for its words. Returns the handle, or -1 after
+// complaining.
+int readDocument(const std::string& name, std::string* text, file_replace::FileStamp* stamp) {
   std::string reason;
-  // A file that changes while it is read twice is read again, a few times at most.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!file_replace::readWholeFile(name, text, stamp, &reason)) {
-      complain(name, reason);
-      return false;
-    }
-    platform::OpenFailure failure;
-    const int handle = platform::openForReading(name, failure);
-    if (handle < 0) {
-      complain(name, failure.reason);
-      return false;
-    }
-    const bool found = findUnknownWords(*text, handle, words, places, &reason);
-    platform::closeInput(handle);
-    file_replace::FileStamp after;
-    std::string ignored;
-    if (found && file_replace::stampOf(name, &after, &ignored) &&
-        after.sameFileAndContents(*stamp)) {
-      return true;
-    }
-    if (!found && reason != "changed while it was read") {
-      complain(name, reason);
-      return false;
-    }
+  if (!file_replace::readWholeFile(name, text, stamp, &reason)) {
+    complain(name, reason);
+    return -1;
   }
-  complain(name, "changed while it was read");
-  return false;
+  platform::OpenFailure failure;
+  const int handle = platform::openForReading(name, failure);
+  if (handle < 0) complain(name, failure.reason);
+  return handle;
 }
 
 }  // namespace
@@ -449,33 +535,10 @@ bool canCorrectHere(std::string* why) {
 bool findUnknownWords(std::string_view text, int document, const WordTree& words,
                       std::vector<WordPlace>* places, std::string* err) {
   places->clear();
-  TextDocument reader(document);
-  // TextDocument counts columns after a byte-order mark at the start.
-  const std::size_t mark = text.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  while (const std::optional<DocumentWord> found = reader.next()) {
-    if (isKnownWord(words, found->word)) continue;
-    while (line < found->line) {
-      const std::size_t end = text.find('\n', lineStart);
-      if (end == std::string_view::npos) {
-        *err = "changed while it was read";
-        return false;
-      }
-      lineStart = end + 1;
-      ++line;
-    }
-    const std::size_t offset = lineStart + found->column - 1 + (line == 1 ? mark : 0);
-    if (offset > text.size() || text.substr(offset, found->word.size()) != found->word) {
-      *err = "changed while it was read";
-      return false;
-    }
-    places->push_back(
-        {offset, static_cast<std::uint32_t>(found->word.size()), found->line, found->column});
-  }
-  if (reader.readFailed()) {
-    *err = reader.failure();
-    return false;
+  UnknownWordScan scan(text, document,
+                       [&words](std::string_view word) { return isKnownWord(words, word); });
+  while (!scan.complete()) {
+    if (!scan.step(ScanBatch, places, err)) return false;
   }
   return true;
 }
@@ -496,14 +559,20 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
     const std::string& name = request.files[at];
     std::string text;
     file_replace::FileStamp stamp;
-    std::vector<WordPlace> places;
-    if (!readDocument(name, words, &text, &stamp, &places)) {
+    const int handle = readDocument(name, &text, &stamp);
+    if (handle < 0) {
       trouble = true;
       continue;
     }
-    FileCorrection correction(name, text, std::move(places), suggestions, keys, std::move(choices),
+    FileCorrection correction(name, text, stamp, handle, suggestions, keys, choices,
                               request.addPath);
     const FileCorrection::Ending ending = correction.run();
+    platform::closeInput(handle);
+    if (ending == FileCorrection::Ending::ReadFailed) {
+      complain(name, correction.readFailure() + "; the file is left as it was");
+      trouble = true;
+      continue;
+    }
     trouble = trouble || correction.trouble();
     CorrectionSession& session = correction.session();
     choices = session.choices();

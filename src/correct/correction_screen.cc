@@ -124,7 +124,8 @@ std::string correctionScreen(const ScreenState& state) {
   appendNumber(out, state.place.column);
   out += "   ";
   appendNumber(out, state.left);
-  out += state.left == 1 ? " more unknown word\n\n" : " more unknown words\n\n";
+  out += state.left == 1 ? " more unknown word" : " more unknown words";
+  out += state.counting ? " so far\n\n" : "\n\n";
 
   const std::size_t wordStart = std::min(state.place.offset, text.size());
   const std::size_t wordEnd = std::min(wordStart + state.place.length, text.size());

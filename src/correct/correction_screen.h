@@ -25,6 +25,7 @@ struct ScreenState {
   std::string_view word;  // What the place holds now (a replacement asked about again).
   std::vector<std::string> suggestions;  // At most ten are shown, numbered 0 to 9.
   std::size_t left = 0;                  // Unknown words still to come.
+  bool counting = false;                 // Whether more may be found: the file is still being read.
   std::size_t width = 80;                // The terminal's columns; fewer than 20 count as 20.
   Highlight highlight = Highlight::ReverseVideo;
   bool keys = false;    // Show every key with what it does, instead of the short menu.

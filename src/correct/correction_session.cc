@@ -6,33 +6,34 @@ namespace spellcheck {
 
 CorrectionSession::CorrectionSession(std::string_view text, std::vector<WordPlace> places,
                                      KnownWord known, RunChoices choices)
-    : text_(text),
-      places_(std::move(places)),
-      known_(std::move(known)),
-      choices_(std::move(choices)) {
-  wordOf_.reserve(places_.size());
-  for (const WordPlace& place : places_) {
+    : text_(text), known_(std::move(known)), choices_(std::move(choices)) {
+  append(places);
+}
+
+void CorrectionSession::append(const std::vector<WordPlace>& more) {
+  const bool wasDone = done();
+  const std::size_t first = places_.size();
+  places_.reserve(places_.size() + more.size());
+  wordOf_.reserve(places_.size() + more.size());
+  for (const WordPlace& place : more) {
     const std::string_view word = text_.substr(place.offset, place.length);
     const auto found = numbers_.emplace(word, static_cast<std::uint32_t>(remaining_.size()));
-    if (found.second) remaining_.push_back(0);
-    wordOf_.push_back(found.first->second);
+    if (found.second) {
+      const std::string key(word);
+      remaining_.push_back(0);
+      settled_.push_back(choices_.accepted.count(key) != 0 ||
+                         choices_.replaceEvery.count(key) != 0);
+    }
+    const std::uint32_t number = found.first->second;
+    wordOf_.push_back(number);
+    places_.push_back(place);
+    if (places_.size() - 1 > current_) {
+      ++remaining_[number];
+      if (!settled_[number]) ++left_;
+    }
   }
-  settled_.assign(remaining_.size(), false);
-  for (const auto& [word, number] : numbers_) {
-    settled_[number] = choices_.accepted.count(std::string(word)) != 0 ||
-                       choices_.replaceEvery.count(std::string(word)) != 0;
-  }
-  // Every place counts as after the one asked until the first is reached.
-  for (std::size_t at = 0; at < places_.size(); ++at) {
-    ++remaining_[wordOf_[at]];
-    if (!settled_[wordOf_[at]]) ++left_;
-  }
-  current_ = 0;
-  if (!places_.empty()) {
-    --remaining_[wordOf_[0]];
-    if (!settled_[wordOf_[0]]) --left_;
-  }
-  advanceFrom(0);
+  // The session had run out of words: it goes on with the first of these that needs asking.
+  if (wasDone && first < places_.size()) advanceFrom(first);
 }
 
 std::string_view CorrectionSession::originalWord() const {

@@ -50,7 +50,12 @@ class CorrectionSession {
   CorrectionSession(const CorrectionSession&) = delete;
   CorrectionSession& operator=(const CorrectionSession&) = delete;
 
-  // True once every word has been decided: nothing is asked.
+  // Adds `more` places after the last ones, for a document still being read; when every
+  // earlier word was decided, the first of them that needs asking is asked.
+  // REQUIRES: they come after the places given so far, in document order.
+  void append(const std::vector<WordPlace>& more);
+
+  // True once every word given has been decided: nothing is asked.
   bool done() const { return current_ >= places_.size(); }
   // The place asked now, and its word as it stands now (a replacement asked about again
   // is that replacement). REQUIRES: !done().
