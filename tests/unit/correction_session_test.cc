@@ -178,6 +178,31 @@ TEST(CorrectionSessionTest, ChoicesCarryOverToTheNextDocument) {
   EXPECT_EQ(two.correctedText(), "sta the the xx");
 }
 
+// A document still being read: its places come in batches, and a session that had run out
+// of words goes on with the first new one that needs asking.
+TEST(CorrectionSessionTest, PlacesAddedWhileTheDocumentIsRead) {
+  const std::string text = "aa bb aa cc";
+  std::vector<WordPlace> all = unknownPlaces(text, {});
+  CorrectionSession session(text, {all[0]}, nullptr);
+  EXPECT_EQ(session.word(), "aa");
+  EXPECT_EQ(session.left(), 0u);
+  session.accept();
+  EXPECT_TRUE(session.done());
+  session.append({all[1], all[2]});  // The second aa is accepted already.
+  EXPECT_EQ(session.word(), "bb");
+  EXPECT_EQ(session.left(), 0u);
+  session.append({all[3]});
+  EXPECT_EQ(session.left(), 1u);
+  session.skip();
+  EXPECT_EQ(session.word(), "cc");
+  session.skip();
+  EXPECT_TRUE(session.done());
+  session.back();
+  session.back();
+  EXPECT_EQ(session.word(), "bb");
+  EXPECT_EQ(session.left(), 1u);
+}
+
 // A long document answered with a skip for each word: the bookkeeping stays a few dozen
 // bytes a word, and back() works all the way to the start.
 TEST(CorrectionSessionTest, ManyWordsSkippedAndUndone) {
