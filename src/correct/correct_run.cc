@@ -550,7 +550,10 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
     complain("-i", reason);
     return 2;
   }
-  Suggestions suggestions(words);
+  // On the heap, so that a session that ends during the build can leave it to the end of
+  // the process, still reachable.
+  auto owned = std::make_unique<Suggestions>(words);
+  Suggestions& suggestions = *owned;
   RunChoices choices;
   bool trouble = false;
   std::string report;  // What was done to each file, shown at the end.

@@ -114,6 +114,8 @@ bool RawKeys::start(int keyboard, int screen, std::string* err) {
   }
   keyboard_ = keyboard;
   screen_ = screen;
+  sequences_ = true;   // Every terminal the program runs on takes ECMA-48's sequences.
+  highSurrogate_ = 0;  // No half key press is held here: a key's bytes stay in buffer_.
   keyTerminal = keyboard;
   terminalInKeyMode = terminalBefore;
   // Signals stay on (Ctrl-C, Ctrl-Z), and output processing (a line feed starts a line).
@@ -244,6 +246,6 @@ std::size_t RawKeys::width() const {
   return 80;
 }
 
-bool RawKeys::takesSequences() const { return true; }
+bool RawKeys::takesSequences() const { return sequences_; }
 
 }  // namespace spellcheck

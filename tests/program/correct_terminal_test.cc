@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -111,9 +112,15 @@ class CorrectTerminalTest : public ::testing::Test {
 
   // Waits for a screen that asks `word` and answers it with `keys`. Screens of earlier
   // words (the prompts of a typed replacement among them) are passed over.
+  // While the suggestions are looked for, the screen says so and is drawn again once
+  // they are found: the keys wait for that, so that every test meets them.
   void answer(const std::string& word, const std::string& keys) {
     waitFor("\x1b[7m" + word + "\x1b[27m");
-    waitFor(ScreenEnd);
+    std::string screen = waitFor(ScreenEnd);
+    while (screen.find("Looking for suggestions") != std::string::npos &&
+           screen.find("Replace with") == std::string::npos) {
+      screen = waitFor(ScreenEnd);
+    }
     type(keys);
   }
 
@@ -231,7 +238,7 @@ TEST_F(CorrectTerminalTest, QuitWithoutSaving) {
       answer("teh", "q");
     }
     const int status = finish();
-    EXPECT_TRUE(exitedWith(status, 0)) << status;
+    EXPECT_TRUE(exitedWith(status, 0)) << status << pending_;
     EXPECT_EQ(dir_.read("doc.txt"), "teh sta\n");
     EXPECT_EQ(dir_.read("doc.txt.bak"), "<missing>");
     EXPECT_TRUE(lineModeWithEcho());
@@ -404,32 +411,42 @@ TEST_F(CorrectTerminalTest, WithoutATerminalItIsAUsageError) {
 }
 
 // 100,000 unknown words, a space typed for each as fast as the terminal takes them: the
-// session ends, with the file as it was, in memory that does not grow with the answers.
+// session ends, with the file as it was, in memory that does not grow with the answers
+// beyond a few dozen bytes a word (against the same session over 10 words).
 TEST_F(CorrectTerminalTest, HundredThousandWordsAnsweredByAScript) {
-  std::string text;
-  for (int i = 0; i < 100000; ++i) text += "zq" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
-  dir_.write("doc.txt", text);
-  start({"-d", "words", "-i", "doc.txt"});
-  waitFor(ScreenEnd);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  const std::string spaces(1000, ' ');
-  for (int sent = 0; sent < 100; ++sent) {
-    std::size_t done = 0;
-    while (done < spaces.size()) {
-      pollfd fd = {master_, POLLOUT, 0};
-      poll(&fd, 1, 10);
-      const ssize_t wrote = write(master_, spaces.data() + done, spaces.size() - done);
-      if (wrote > 0) done += static_cast<std::size_t>(wrote);
-      readSome(0);
+  long peakKiB[2] = {0, 0};
+  const int counts[2] = {10, 100000};
+  for (int run = 0; run < 2; ++run) {
+    std::string text;
+    for (int i = 0; i < counts[run]; ++i) {
+      text += "zq" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
     }
+    dir_.write("doc.txt", text);
+    start({"-d", "words", "-i", "doc.txt"});
+    answer("zq0", "");
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    const std::string spaces(std::min(1000, counts[run]), ' ');
+    for (int sent = 0; sent < counts[run]; sent += static_cast<int>(spaces.size())) {
+      std::size_t done = 0;
+      while (done < spaces.size()) {
+        pollfd fd = {master_, POLLOUT, 0};
+        poll(&fd, 1, 10);
+        const ssize_t wrote = write(master_, spaces.data() + done, spaces.size() - done);
+        if (wrote > 0) done += static_cast<std::size_t>(wrote);
+        readSome(0);
+      }
+    }
+    const int status = finish(&peakKiB[run]);
+    EXPECT_TRUE(exitedWith(status, 0)) << status;
+    EXPECT_EQ(dir_.read("doc.txt"), text);
+    EXPECT_EQ(dir_.read("doc.txt.bak"), "<missing>");  // Nothing changed: nothing written.
+    close(master_);
+    master_ = -1;
   }
-  long peakKiB = 0;
-  const int status = finish(&peakKiB);
-  EXPECT_TRUE(exitedWith(status, 0)) << status;
-  EXPECT_EQ(dir_.read("doc.txt"), text);
-  EXPECT_EQ(dir_.read("doc.txt.bak"), "<missing>");  // Nothing changed: nothing written.
-  EXPECT_LT(peakKiB, 64 * 1024) << "peak memory in KiB";
-  std::cout << "peak memory " << peakKiB << " KiB\n";
+  // 1.3 MB of text, read whole, and its places and decisions: well under 40 MiB more.
+  EXPECT_LT(peakKiB[1] - peakKiB[0], 40 * 1024) << "peak memory in KiB";
+  std::cout << "peak memory " << peakKiB[0] << " KiB for 10 words, " << peakKiB[1]
+            << " KiB for 100,000\n";
 }
 
 }  // namespace

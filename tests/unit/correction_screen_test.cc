@@ -16,7 +16,7 @@ ScreenState stateFor(const std::string& text, const std::string& word, std::size
   state.file = "notes.txt";
   state.text = text;
   state.place = {text.find(word), static_cast<std::uint32_t>(word.size()), line, column};
-  state.word = text.substr(state.place.offset, word.size());
+  state.word = std::string_view(text).substr(state.place.offset, word.size());
   state.highlight = Highlight::Brackets;
   return state;
 }
