@@ -14,6 +14,7 @@
 #include "raw_keys.h"
 #include "suggester.h"
 #include "text_document.h"
+#include "text_words.h"
 
 namespace spellcheck {
 
@@ -394,6 +395,12 @@ void FileCorrection::add(bool lower) {
   std::string word(session_.word());
   if (lower) {
     for (char& byte : word) byte = lowerCase(byte);
+  }
+  // A word list's line holds no more, nor a line end; a replacement typed might.
+  if (word.size() > MaxTextWordLength || word.find_first_of("\r\n") != std::string::npos) {
+    message_ = "A word of more than " + std::to_string(MaxTextWordLength) +
+               " bytes cannot be added to a word list.";
+    return;
   }
   const auto waiting = [this] {
     std::string ignored;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -247,15 +248,28 @@ TEST_F(CorrectTerminalTest, QuitWithoutSaving) {
   }
 }
 
-TEST_F(CorrectTerminalTest, CtrlCLeavesTheFileAndTheTerminalAsTheyWere) {
-  dir_.write("doc.txt", "teh sta\n");
-  start({"-d", "words", "-i", "doc.txt"});
-  answer("teh", "rthe\r");
-  answer("sta", "\x03");
-  const int status = finish();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  EXPECT_TRUE(lineModeWithEcho());
-  EXPECT_EQ(dir_.read("doc.txt"), "teh sta\n");
+// Ctrl-C, and every other signal that ends a process by default, during the session: the
+// terminal is back in line mode with echo before the program ends, and the file is whole.
+TEST_F(CorrectTerminalTest, EndingSignalsLeaveTheFileAndTheTerminalAsTheyWere) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal));
+    dir_.write("doc.txt", "teh sta\n");
+    start({"-d", "words", "-i", "doc.txt"});
+    answer("teh", "rthe\r");
+    if (signal == SIGINT) {
+      answer("sta", "\x03");  // Ctrl-C: the terminal sends the interrupt signal.
+    } else {
+      answer("sta", "");
+      kill(child_, signal);
+    }
+    const int status = finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(lineModeWithEcho());
+    EXPECT_EQ(dir_.read("doc.txt"), "teh sta\n");
+    EXPECT_EQ(dir_.read("doc.txt.bak"), "<missing>");
+    close(master_);
+    master_ = -1;
+  }
 }
 
 // Ctrl-Z under a job-control shell: the shell gets line mode with echo back, and after fg
