@@ -115,14 +115,16 @@ class CorrectTerminalTest : public ::testing::Test {
   // words (the prompts of a typed replacement among them) are passed over.
   // While the suggestions are looked for, the screen says so and is drawn again once
   // they are found: the keys wait for that, so that every test meets them.
-  void answer(const std::string& word, const std::string& keys) {
-    waitFor("\x1b[7m" + word + "\x1b[27m");
-    std::string screen = waitFor(ScreenEnd);
+  // Returns the screen answered.
+  std::string answer(const std::string& word, const std::string& keys) {
+    std::string screen = waitFor("\x1b[7m" + word + "\x1b[27m");
+    screen += waitFor(ScreenEnd);
     while (screen.find("Looking for suggestions") != std::string::npos &&
            screen.find("Replace with") == std::string::npos) {
       screen = waitFor(ScreenEnd);
     }
     type(keys);
+    return screen;
   }
 
   bool lineModeWithEcho() {
@@ -173,8 +175,8 @@ class CorrectTerminalTest : public ::testing::Test {
 TEST_F(CorrectTerminalTest, ReplaceByNumberByTypedWordAndEveryOccurrence) {
   dir_.write("doc.txt", "Teh cat sta on teh mat.\nmesage, mesage!\n");
   start({"-d", "words", "-i", "doc.txt"});
-  EXPECT_NE(waitFor("\x1b[7mTeh").find("doc.txt:1:1   4 more unknown words"), std::string::npos);
-  answer("Teh", "0");  // The first suggestion, with the word's capital.
+  const std::string first = answer("Teh", "0");  // The first suggestion, with the capital.
+  EXPECT_NE(first.find("doc.txt:1:1   4 more unknown words"), std::string::npos) << first;
   answer("sta",
          "rsta\x7f\x7f"
          "at\r");  // Typed, with line editing.
@@ -393,8 +395,8 @@ TEST_F(CorrectTerminalTest, EveryOtherByteModeAndLinkStay) {
   chmod(dir_.file("real/doc.txt").c_str(), 0640);
   std::filesystem::create_symlink("real/doc.txt", dir_.file("doc.txt"));
   start({"-d", "words", "-i", "doc.txt"});
-  EXPECT_NE(waitFor("\x1b[7mteh").find("doc.txt:1:1 "), std::string::npos);
-  answer("teh", "rthe\r");
+  const std::string first = answer("teh", "rthe\r");
+  EXPECT_NE(first.find("doc.txt:1:1 "), std::string::npos) << first;
   answer("??", " ");  // Invalid UTF-8 is a word of letters, and shown as harmless bytes.
   answer("?", " ");
   answer("sta", "rsat\r");
