@@ -1,5 +1,6 @@
 #include "correct_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -308,9 +309,28 @@ const std::vector<std::string>& FileCorrection::suggestions() {
 bool FileCorrection::draw() {
   ScreenState state;
   state.file = file_;
-  state.text = text_;
-  state.place = session_.place();
+  // The lines shown, from the one before the word's to the one after it, with the
+  // replacements made so far; no more than Reach bytes either side of the word.
+  constexpr std::size_t Reach = 64 * 1024;
+  const WordPlace& place = session_.place();
+  const auto lineStartBefore = [this](std::size_t at) -> std::size_t {
+    const std::size_t end = at == 0 ? std::string_view::npos : text_.rfind('\n', at - 1);
+    return end == std::string_view::npos ? 0 : end + 1;
+  };
+  const std::size_t lineStart = lineStartBefore(place.offset);
+  const std::size_t from = std::max(lineStart == 0 ? 0 : lineStartBefore(lineStart - 1),
+                                    place.offset > Reach ? place.offset - Reach : 0);
+  const std::size_t wordEnd = place.offset + place.length;
+  const std::size_t lineEnd = std::min(text_.find('\n', wordEnd), text_.size());
+  const std::size_t nextEnd = lineEnd >= text_.size()
+                                  ? text_.size()
+                                  : std::min(text_.find('\n', lineEnd + 1), text_.size());
+  const std::size_t to = std::min(nextEnd, wordEnd + Reach);
+  std::size_t at = 0;
+  const std::string shown = session_.correctedAround(from, to, &at);
+  state.text = shown;
   state.word = session_.word();
+  state.place = {at, static_cast<std::uint32_t>(state.word.size()), place.line, place.column};
   state.left = session_.left();
   state.counting = !scan_.complete();
   state.width = keys_.width();

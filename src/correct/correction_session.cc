@@ -187,6 +187,36 @@ bool CorrectionSession::back() {
   return true;
 }
 
+std::string CorrectionSession::correctedAround(std::size_t from, std::size_t to,
+                                               std::size_t* at) const {
+  std::string out;
+  // The first place that ends after `from`; places are in document order.
+  std::size_t first = 0, last = places_.size();
+  while (first < last) {
+    const std::size_t middle = first + (last - first) / 2;
+    if (places_[middle].offset + places_[middle].length <= from) {
+      first = middle + 1;
+    } else {
+      last = middle;
+    }
+  }
+  std::size_t copied = from;
+  for (std::size_t p = first; p < places_.size() && places_[p].offset < to; ++p) {
+    const WordPlace& place = places_[p];
+    if (place.offset < from || place.offset + place.length > to) continue;
+    // Places after the one asked hold what they hold until they are asked.
+    const std::string_view text =
+        p <= current_ ? textAt(p) : text_.substr(place.offset, place.length);
+    if (p == current_) *at = out.size() + (place.offset - copied);
+    if (text == text_.substr(place.offset, place.length)) continue;
+    out.append(text_.substr(copied, place.offset - copied));
+    out.append(text);
+    copied = place.offset + place.length;
+  }
+  out.append(text_.substr(copied, to - copied));
+  return out;
+}
+
 std::string CorrectionSession::correctedText() const {
   std::string out;
   out.reserve(text_.size());

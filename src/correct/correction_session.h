@@ -93,6 +93,12 @@ class CorrectionSession {
   // replaceEvery() covers; the other bytes are as they were.
   std::string correctedText() const;
 
+  // The bytes [from, to) of the document with the replacements decided so far and the word
+  // asked as it stands now, for the screen; `at` gets where the word asked starts in them.
+  // REQUIRES: !done(), and from <= place().offset <= place().offset + place().length <= to.
+  // Cost: O(log places + to - from).
+  std::string correctedAround(std::size_t from, std::size_t to, std::size_t* at) const;
+
   // The run's choices as they stand, for the next document.
   const RunChoices& choices() const { return choices_; }
 

@@ -178,6 +178,25 @@ TEST(CorrectionSessionTest, ChoicesCarryOverToTheNextDocument) {
   EXPECT_EQ(two.correctedText(), "sta the the xx");
 }
 
+TEST(CorrectionSessionTest, CorrectedAroundShowsTheReplacementsMadeSoFar) {
+  const std::string text = "xx teh sta yy\nzz";
+  std::set<std::string> known = {"the", "sat"};
+  CorrectionSession session(text, unknownPlaces(text, {}), [&known](std::string_view word) {
+    return known.count(std::string(word)) != 0;
+  });
+  session.skip();           // xx
+  session.replace("the");   // teh
+  session.replace("stat");  // sta, asked again
+  std::size_t at = 99;
+  EXPECT_EQ(session.correctedAround(0, text.size(), &at), "xx the stat yy\nzz");
+  EXPECT_EQ(at, 7u);
+  EXPECT_EQ(session.correctedAround(3, 10, &at), "the stat");
+  EXPECT_EQ(at, 4u);
+  session.replace("sat");
+  EXPECT_EQ(session.correctedAround(0, text.size(), &at), "xx the sat yy\nzz");  // yy asked.
+  EXPECT_EQ(at, 11u);
+}
+
 // A document still being read: its places come in batches, and a session that had run out
 // of words goes on with the first new one that needs asking.
 TEST(CorrectionSessionTest, PlacesAddedWhileTheDocumentIsRead) {
