@@ -220,6 +220,19 @@ TEST_F(CorrectTerminalTest, SaveAndExitLeavesTheRestAsItWas) {
   EXPECT_EQ(dir_.read("b.txt.bak"), "<missing>");
 }
 
+// A FILE that cannot be read is told, and the next one is corrected; the status tells of it.
+TEST_F(CorrectTerminalTest, MissingFileIsToldAndTheNextIsCorrected) {
+  dir_.write("b.txt", "teh\n");
+  start({"-d", "words", "-i", "a.txt", "b.txt"});
+  const std::string first = answer("teh", "rthe\r");
+  EXPECT_NE(first.find("spellcheck: a.txt: No such file or directory\r\n"), std::string::npos)
+      << first;
+  const int status = finish();
+  EXPECT_TRUE(exitedWith(status, 2)) << status;
+  EXPECT_EQ(dir_.read("b.txt"), "the\n");
+  EXPECT_EQ(dir_.read("a.txt"), "<missing>");
+}
+
 TEST_F(CorrectTerminalTest, QuitWithoutSaving) {
   const struct {
     const char* name;
