@@ -240,6 +240,8 @@ class FileCorrection {
 
   // Asks every word until the session ends one way or another.
   Ending run();
+  // Shows `message` on the first screen.
+  void tell(const std::string& message) { message_ = message; }
   CorrectionSession& session() { return session_; }
   // Trouble met on the way (a word that could not be added).
   bool trouble() const { return trouble_; }
@@ -536,17 +538,14 @@ FileCorrection::Ending FileCorrection::run() {
   return Ending::Decided;
 }
 
-// Reads a whole file, and opens it again for its words. Returns the handle, or -1 after
-// complaining.
-int readDocument(const std::string& name, std::string* text, file_replace::FileStamp* stamp) {
-  std::string reason;
-  if (!file_replace::readWholeFile(name, text, stamp, &reason)) {
-    complain(name, reason);
-    return -1;
-  }
+// Reads a whole file, and opens it again for its words. Returns the handle, or -1 with
+// `reason` set.
+int readDocument(const std::string& name, std::string* text, file_replace::FileStamp* stamp,
+                 std::string* reason) {
+  if (!file_replace::readWholeFile(name, text, stamp, reason)) return -1;
   platform::OpenFailure failure;
   const int handle = platform::openForReading(name, failure);
-  if (handle < 0) complain(name, failure.reason);
+  if (handle < 0) *reason = failure.reason;
   return handle;
 }
 
@@ -585,22 +584,33 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
   bool trouble = false;
   std::string report;  // What was done to each file, shown at the end.
   bool stop = false;
+  // Trouble with a file is told on standard error at once, and on the next screen, which
+  // would clear it away, and in the report at the end.
+  std::string notice;
+  const auto tell = [&](const std::string& name, const std::string& reason) {
+    complain(name, reason);
+    notice = "spellcheck: " + name + ": " + reason;
+    report += notice + "\n";
+    trouble = true;
+  };
   for (std::size_t at = 0; at < request.files.size() && !stop; ++at) {
     const std::string& name = request.files[at];
     std::string text;
     file_replace::FileStamp stamp;
-    const int handle = readDocument(name, &text, &stamp);
+    std::string why;
+    const int handle = readDocument(name, &text, &stamp, &why);
     if (handle < 0) {
-      trouble = true;
+      tell(name, why);
       continue;
     }
     FileCorrection correction(name, text, stamp, handle, suggestions, keys, choices,
                               request.addPath);
+    correction.tell(notice);
+    notice.clear();
     const FileCorrection::Ending ending = correction.run();
     platform::closeInput(handle);
     if (ending == FileCorrection::Ending::ReadFailed) {
-      complain(name, correction.readFailure() + "; the file is left as it was");
-      trouble = true;
+      tell(name, correction.readFailure() + "; the file is left as it was");
       continue;
     }
     trouble = trouble || correction.trouble();
@@ -634,15 +644,13 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
             name + ": saved" + (request.backup ? "; the original is " + name + ".bak" : "") + "\n";
         break;
       case SaveOutcome::SavedBeside:
-        complain(name,
-                 "changed on disk during the session, so it is left as it is; the "
-                 "corrected text is in " +
-                     said);
-        trouble = true;
+        tell(name,
+             "changed on disk during the session, so it is left as it is; the "
+             "corrected text is in " +
+                 said);
         break;
       case SaveOutcome::Failed:
-        complain(name, said + "; the file is left as it was");
-        trouble = true;
+        tell(name, said + "; the file is left as it was");
         break;
     }
   }

@@ -117,12 +117,13 @@ class CorrectTerminalTest : public ::testing::Test {
   // they are found: the keys wait for that, so that every test meets them.
   // Returns the screen answered.
   std::string answer(const std::string& word, const std::string& keys) {
-    std::string screen = waitFor("\x1b[7m" + word + "\x1b[27m");
-    screen += waitFor(ScreenEnd);
+    const std::string seenBefore = waitFor("\x1b[7m" + word + "\x1b[27m");
+    std::string screen = waitFor(ScreenEnd);
     while (screen.find("Looking for suggestions") != std::string::npos &&
            screen.find("Replace with") == std::string::npos) {
       screen = waitFor(ScreenEnd);
     }
+    screen = seenBefore + screen;
     type(keys);
     return screen;
   }
