@@ -587,9 +587,9 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
   // Trouble with a file is told on standard error at once, and on the next screen, which
   // would clear it away, and in the report at the end.
   std::string notice;
-  const auto tell = [&](const std::string& name, const std::string& reason) {
-    complain(name, reason);
-    notice = "spellcheck: " + name + ": " + reason;
+  const auto tell = [&](const std::string& file, const std::string& why) {
+    complain(file, why);
+    notice = "spellcheck: " + file + ": " + why;
     report += notice + "\n";
     trouble = true;
   };
