@@ -32,11 +32,9 @@ struct RunChoices {
   std::unordered_map<std::string, std::string> replaceEvery;
 };
 
-// Invariants: the words asked are the places in document order, each at most once unless
-// its replacement is asked about again; every decision is at the place asked when it was
-// made, so all of them are at or before the one asked now. Memory: the document's bytes
-// are the caller's; per place 16 to 32 bytes of bookkeeping, per decision 16 bytes plus
-// any text it brings.
+// The words asked are the places in document order, each once, and again while its
+// replacement is unknown. Memory: the document's bytes are the caller's; 36 bytes a place
+// and a hash entry a distinct word, 16 bytes a decision plus any text it brings.
 class CorrectionSession {
  public:
   // Whether a word (a replacement, or a word of the document) needs no asking.
@@ -103,6 +101,11 @@ class CorrectionSession {
   const RunChoices& choices() const { return choices_; }
 
  private:
+  // Invariants: every decision is at the place asked when it was made, so all of them are
+  // at or before current_, in order; back() pops the last and asks its place again. The
+  // choices this session made are exactly those named in madeHere_, one per Accept and
+  // ReplaceEvery decision standing, in the same order; each key of choices_ is set once,
+  // since a word a choice settles is not asked again while the choice stands.
   enum class Kind : std::uint8_t { Skip, Accept, Replace, ReplaceEvery };
   struct Decision {
     std::size_t at;  // The place it was made at.
