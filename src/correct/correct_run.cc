@@ -21,7 +21,6 @@ namespace spellcheck {
 
 namespace {
 
-constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
 // The most bytes a typed replacement takes; more are not taken.
 constexpr std::size_t MaxTyped = 256;
 constexpr std::size_t ShownSuggestions = 10;
@@ -336,18 +335,18 @@ bool FileCorrection::draw() {
   state.left = session_.left();
   state.counting = !scan_.complete();
   state.width = keys_.width();
-  state.highlight = keys_.takesSequences() ? Highlight::ReverseVideo : Highlight::Brackets;
+  state.highlight = Highlight::ReverseVideo;  // On any console: see RawKeys::show().
   state.keys = showKeys_;
   state.suggestions = suggestions();
   drawnReady_ = suggested_;
   state.message = message_;
   if (!drawnReady_ && state.message.empty()) state.message = "Looking for suggestions...";
-  std::string screen = keys_.takesSequences() ? ClearScreen : "\n";
+  std::string screen = ClearScreen;
   screen += correctionScreen(state);
   message_.clear();
   showKeys_ = false;
   std::string reason;
-  if (!platform::writeOutput(platform::StandardOutput, screen, reason)) {
+  if (!keys_.show(screen, &reason)) {
     screenFailure_ = reason;
     return false;
   }

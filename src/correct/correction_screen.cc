@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "raw_keys.h"
+
 namespace spellcheck {
 
 namespace {
@@ -160,9 +162,9 @@ std::string correctionScreen(const ScreenState& state) {
                  before.end() - static_cast<std::ptrdiff_t>(std::min(keep, before.size())));
   }
   for (std::string_view unit : before) appendUnit(out, unit);
-  out += state.highlight == Highlight::ReverseVideo ? "\x1b[7m" : "[[";
+  out += state.highlight == Highlight::ReverseVideo ? ReverseVideoOn : "[[";
   for (std::string_view unit : word) appendUnit(out, unit);
-  out += state.highlight == Highlight::ReverseVideo ? "\x1b[27m" : "]]";
+  out += state.highlight == Highlight::ReverseVideo ? ReverseVideoOff : "]]";
   const bool cutAfter = after.size() > afterRoom || afterCut;
   if (cutAfter)
     after.resize(afterRoom > CutWidth ? std::min(after.size(), afterRoom - CutWidth) : 0);

@@ -14,8 +14,8 @@
 namespace spellcheck {
 
 enum class Highlight {
-  ReverseVideo,  // The terminal's reverse video (ECMA-48 SGR 7 and 27).
-  Brackets,      // `[[word]]`, for a console that takes no such sequences.
+  ReverseVideo,  // The terminal's reverse video (ReverseVideoOn and ReverseVideoOff).
+  Brackets,      // `[[word]]`: plain text, for the tests.
 };
 
 struct ScreenState {

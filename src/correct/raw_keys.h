@@ -8,8 +8,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace spellcheck {
+
+// The sequences a screen is written with (ECMA-48): the cursor home and the whole screen
+// erased, and reverse video on and off.
+constexpr const char* ClearScreen = "\x1b[H\x1b[2J";
+constexpr const char* ReverseVideoOn = "\x1b[7m";
+constexpr const char* ReverseVideoOff = "\x1b[27m";
 
 struct Key {
   enum class Kind {
@@ -50,6 +57,11 @@ class RawKeys {
   std::size_t width() const;
   // Whether the screen takes the terminal's sequences for reverse video and clearing.
   bool takesSequences() const;
+  // Writes `screen`, which may hold ClearScreen, ReverseVideoOn and ReverseVideoOff and no
+  // other sequence, to the screen: as it is where the screen takes the sequences, else
+  // (an older Windows console) with the console's own calls in their place. Returns
+  // false, with `err` set, when the screen fails.
+  bool show(std::string_view screen, std::string* err);
 
  private:
   // Reads more bytes into buffer_, waiting up to `milliseconds` (-1: as long as it

@@ -248,4 +248,22 @@ std::size_t RawKeys::width() const {
 
 bool RawKeys::takesSequences() const { return sequences_; }
 
+bool RawKeys::show(std::string_view screen, std::string* err) {
+  while (!screen.empty()) {
+    const ssize_t wrote = ::write(screen_, screen.data(), screen.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd room = {screen_, POLLOUT, 0};
+      ::poll(&room, 1, -1);
+      continue;
+    }
+    if (wrote <= 0) {
+      *err = std::strerror(wrote < 0 ? errno : EIO);
+      return false;
+    }
+    screen.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
 }  // namespace spellcheck

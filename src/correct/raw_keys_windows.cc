@@ -227,4 +227,60 @@ std::size_t RawKeys::width() const {
 
 bool RawKeys::takesSequences() const { return sequences_; }
 
+namespace {
+
+bool writeAll(HANDLE screen, std::string_view bytes, std::string* err) {
+  while (!bytes.empty()) {
+    DWORD wrote = 0;
+    const DWORD piece = bytes.size() > 65536 ? 65536 : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(screen, bytes.data(), piece, &wrote, nullptr) || wrote == 0) {
+      *err = "cannot write to the console";
+      return false;
+    }
+    bytes.remove_prefix(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RawKeys::show(std::string_view screen, std::string* err) {
+  if (sequences_) return writeAll(screenConsole, screen, err);
+  // An older console: the sequences become its own calls.
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const bool known = GetConsoleScreenBufferInfo(screenConsole, &info) != 0;
+  const WORD plain = known ? info.wAttributes : static_cast<WORD>(0x07);
+  // Reverse video: the foreground and background colours swapped.
+  const WORD reverse =
+      static_cast<WORD>((plain & 0xff00) | ((plain & 0x0f) << 4) | ((plain & 0xf0) >> 4));
+  while (!screen.empty()) {
+    const std::size_t escape = screen.find('\x1b');
+    if (!writeAll(screenConsole, screen.substr(0, escape), err)) return false;
+    if (escape == std::string_view::npos) break;
+    screen.remove_prefix(escape);
+    const std::string_view clear = ClearScreen, on = ReverseVideoOn, off = ReverseVideoOff;
+    if (screen.substr(0, clear.size()) == clear) {
+      screen.remove_prefix(clear.size());
+      if (known) {
+        const COORD home = {0, 0};
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        DWORD done = 0;
+        FillConsoleOutputCharacterA(screenConsole, ' ', cells, home, &done);
+        FillConsoleOutputAttribute(screenConsole, plain, cells, home, &done);
+        SetConsoleCursorPosition(screenConsole, home);
+      }
+    } else if (screen.substr(0, on.size()) == on) {
+      screen.remove_prefix(on.size());
+      SetConsoleTextAttribute(screenConsole, reverse);
+    } else if (screen.substr(0, off.size()) == off) {
+      screen.remove_prefix(off.size());
+      SetConsoleTextAttribute(screenConsole, plain);
+    } else {
+      screen.remove_prefix(1);  // No other sequence is written.
+    }
+  }
+  SetConsoleTextAttribute(screenConsole, plain);
+  return true;
+}
+
 }  // namespace spellcheck
