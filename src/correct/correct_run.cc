@@ -213,7 +213,7 @@ class UnknownWordScan {
 
 // Words looked through between two looks at the keyboard while a document is read: a
 // few milliseconds' worth even against a list of millions of words.
-constexpr std::size_t ScanBatch = 20000;
+constexpr std::size_t ScanBatch = 4000;
 
 // One file's session on the terminal, with what it needs around it.
 class FileCorrection {
