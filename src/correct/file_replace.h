@@ -44,6 +44,11 @@ bool readWholeFile(const std::string& path, std::string* bytes, FileStamp* stamp
 // The stamp of the file at `path` now. Returns false, with `err` set, when there is none.
 bool stampOf(const std::string& path, FileStamp* stamp, std::string* err);
 
+// Whether this process may write the existing file `path` (its permissions, or on Windows
+// its read-only attribute, allow it): a file it may not write is not replaced either.
+// Returns false, with `err` set ("Permission denied"), when it may not.
+bool mayWrite(const std::string& path, std::string* err);
+
 // Creates the file `path`, which must not exist, with `bytes`, the permission bits of
 // `like` (and its owner and group where the system lets this process give them), and
 // syncs it to the disk. Returns false, with `err` set, when any step fails; the file is

@@ -102,6 +102,15 @@ bool stampOf(const std::string& path, FileStamp* stamp, std::string* err) {
   return true;
 }
 
+bool mayWrite(const std::string& path, std::string* err) {
+  // As the effective user, who writes the new file.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    *err = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes, const FileStamp& like,
                   std::string* err) {
   const int file = retryInterrupted([&] {

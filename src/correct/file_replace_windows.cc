@@ -141,6 +141,19 @@ bool stampOf(const std::string& path, FileStamp* stamp, std::string* err) {
   return done;
 }
 
+bool mayWrite(const std::string& path, std::string* err) {
+  const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    *err = lastError();
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    *err = "Permission denied";
+    return false;
+  }
+  return true;
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes, const FileStamp& like,
                   std::string* err) {
   // The attributes that a new file may take (read-only, hidden and the like); the others

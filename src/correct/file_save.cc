@@ -60,6 +60,10 @@ SaveOutcome saveCorrected(const std::string& path, const FileStamp& read, std::s
     return SaveOutcome::SavedBeside;
   };
   if (changedOnDisk()) return saveBeside();
+  if (!file_replace::mayWrite(target, err)) {
+    *err = "cannot write " + target + ": " + *err;
+    return SaveOutcome::Failed;
+  }
 
   // The new text first, so that nothing else is touched when the folder takes no file.
   const std::string temporary = temporaryBeside(target, ".tmp");

@@ -23,7 +23,8 @@ enum class SaveOutcome {
 // was read. A symbolic link is followed: its target is rewritten and the link stays.
 // With `backup`, `original` is kept as `path` + ".bak" (replacing an older one) before
 // the file is replaced. Signals that would end the program wait until the save is over.
-// `err` gets the reason for Failed, or the name of the file written for SavedBeside.
+// A file this process may not write (a read-only one) is not replaced: Failed. `err` gets
+// the reason for Failed, or the name of the file written for SavedBeside.
 SaveOutcome saveCorrected(const std::string& path, const file_replace::FileStamp& read,
                           std::string_view original, std::string_view corrected, bool backup,
                           std::string* err);

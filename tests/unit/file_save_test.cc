@@ -69,7 +69,7 @@ TEST_F(FileSaveTest, WithoutBackupNoBakIsWrittenAndAnOldOneStays) {
 }
 
 TEST_F(FileSaveTest, ModeIsKept) {
-  for (const mode_t mode : {0600, 0640, 0755, 0444}) {
+  for (const mode_t mode : {0600, 0640, 0755, 0664}) {
     SCOPED_TRACE(mode);
     const std::string path = dir_.file("doc.txt");
     std::filesystem::remove(path);
@@ -132,29 +132,46 @@ TEST_F(FileSaveTest, FileChangedOnDiskIsLeftAndTheTextGoesBesideIt) {
   }
 }
 
-// A folder that takes no new file, for a user who may not write it (root may write any
-// folder, so the save runs as nobody then).
-TEST_F(FileSaveTest, ReadOnlyFolderLeavesEverythingAsItWas) {
-  const file_replace::FileStamp stamp = readBack("doc.txt", "teh");
-  ASSERT_EQ(chmod(dir_.file("doc.txt").c_str(), 0644), 0);
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    std::string err;
-    const SaveOutcome outcome =
-        saveCorrected(dir_.file("doc.txt"), stamp, "teh", "the", true, &err);
-    const bool told = err.find("Permission denied") != std::string::npos &&
-                      err.find(dir_.path()) != std::string::npos;
-    _exit(outcome == SaveOutcome::Failed && told ? 0 : 1);
+// A folder that takes no new file, and a file its user may not write, for a user who may
+// not write them (root may write anything, so the save runs as nobody then): everything
+// stays as it was, and the reason names what could not be written.
+TEST_F(FileSaveTest, WhatCannotBeWrittenIsLeftAsItWas) {
+  const struct {
+    const char* name;
+    mode_t folder;
+    mode_t file;
+    const char* named;  // In the reason, after the folder's path.
+  } cases[] = {
+      {"read-only folder", 0555, 0666, ""},
+      {"read-only file", 0777, 0444, "/doc.txt"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    chmod(dir_.path().c_str(), 0755);
+    std::filesystem::remove(dir_.file("doc.txt"));
+    readBack("doc.txt", "teh");
+    ASSERT_EQ(chmod(dir_.file("doc.txt").c_str(), row.file), 0);
+    ASSERT_EQ(chmod(dir_.path().c_str(), row.folder), 0);
+    const std::string expected = dir_.path() + row.named + ": Permission denied";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      file_replace::FileStamp now;
+      std::string err;
+      // The stamp of the file as this user sees it, which is the same file.
+      if (!file_replace::stampOf(dir_.file("doc.txt"), &now, &err)) _exit(4);
+      const SaveOutcome outcome =
+          saveCorrected(dir_.file("doc.txt"), now, "teh", "the", true, &err);
+      _exit(outcome == SaveOutcome::Failed && err.find(expected) != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(dir_.path().c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir_.read("doc.txt"), "teh");
+    EXPECT_EQ(listing(), "doc.txt");
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  chmod(dir_.path().c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(dir_.read("doc.txt"), "teh");
-  EXPECT_EQ(listing(), "doc.txt");
 }
 
 }  // namespace
