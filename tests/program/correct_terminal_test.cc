@@ -387,6 +387,7 @@ TEST_F(CorrectTerminalTest, FileChangedDuringTheSessionIsNotOverwritten) {
 
 TEST_F(CorrectTerminalTest, ReadOnlyFolderSaysWhyAndLeavesTheFile) {
   dir_.write("doc.txt", "teh\n");
+  chmod(dir_.file("doc.txt").c_str(), 0666);  // The file may be written; its folder not.
   chmod(dir_.path().c_str(), 0555);
   start({"-d", "words", "-i", "doc.txt"}, "", true);
   answer("teh", "rthe\r");
