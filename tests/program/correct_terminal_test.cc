@@ -27,6 +27,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SPELLCHECK_TESTS_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPELLCHECK_TESTS_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef SPELLCHECK_TESTS_UNDER_ADDRESS_SANITIZER
+#define SPELLCHECK_TESTS_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace spellcheck {
 
 namespace {
@@ -475,7 +486,11 @@ TEST_F(CorrectTerminalTest, HundredThousandWordsAnsweredByAScript) {
     master_ = -1;
   }
   // 1.3 MB of text, read whole, and its places and decisions: well under 40 MiB more.
+  // AddressSanitizer's shadow memory and its quarantine of freed blocks make the peak no
+  // measure of the program's own memory, so its builds only print it.
+#if !SPELLCHECK_TESTS_UNDER_ADDRESS_SANITIZER
   EXPECT_LT(peakKiB[1] - peakKiB[0], 40 * 1024) << "peak memory in KiB";
+#endif
   std::cout << "peak memory " << peakKiB[0] << " KiB for 10 words, " << peakKiB[1]
             << " KiB for 100,000\n";
 }
