@@ -52,6 +52,10 @@ const OptionRow Rows[] = {
      [](CommandLine& into, const std::string&) { into.options.mode = "html"; }},
     {'\0', "stdin-name", "NAME", "standard input's name, in reports and for its mode",
      [](CommandLine& into, const std::string& value) { into.options.stdinName = value; }},
+    {'i', "interactive", nullptr, "correct each FILE on the terminal, one key a word",
+     [](CommandLine& into, const std::string&) { into.options.interactive = true; }},
+    {'\0', "no-backup", nullptr, "with -i: keep no FILE.bak of a corrected file",
+     [](CommandLine& into, const std::string&) { into.options.backup = false; }},
     {'h', "help", nullptr, "print this text and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Help; }},
     {'V', "version", nullptr, "print the version and exit",
@@ -164,6 +168,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (line.options.pipe && (line.options.check || line.options.list)) {
     return usageError("option '-a' cannot be used with '-c' or '-l'");
   }
+  if (line.options.interactive) {
+    if (line.options.pipe || line.options.check || line.options.list) {
+      return usageError("option '-i' cannot be used with '-a', '-c' or '-l'");
+    }
+    if (line.options.files.empty()) return usageError("option '-i' needs a FILE to correct");
+    for (const std::string& file : line.options.files) {
+      if (file == "-") return usageError("option '-i' corrects files, not standard input");
+    }
+  }
   return line;
 }
 
@@ -227,6 +240,11 @@ std::string usageText() {
       "Exit status of a run with options: 0 when no word was reported, 1 when one was,\n"
       "2 on trouble (a usage error, a file that could not be read, a word that could\n"
       "not be added); with -l, 0 unless there was trouble (2).\n"
+      "Correcting (-i) exits with 0 when the session ends as chosen (every word\n"
+      "decided, x or q), 2 on trouble. Its keys, one press each: 0-9 the suggestion,\n"
+      "r type a replacement, R the same for every later one, space skip, a accept for\n"
+      "the run, i add to the personal list, u add in lower case, b back, x save and\n"
+      "exit, q quit without saving, ? the keys.\n"
       "Pipe mode (-a) answers standard input until its end, then exits with 0, or 2\n"
       "after trouble; it ignores -n as well.\n"
       "\n"

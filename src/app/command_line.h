@@ -25,6 +25,8 @@ struct Options {
   std::string mode;                      // --mode, -t, -H: the reading of every document;
                                          // empty: by each file's name.
   std::optional<std::string> stdinName;  // --stdin-name: standard input's name.
+  bool interactive = false;              // -i: correct each FILE word by word, on a terminal.
+  bool backup = true;                    // Without --no-backup: -i keeps FILE.bak.
   std::vector<std::string> files;        // The documents, in order; "-" is standard input.
 };
 

@@ -7,6 +7,7 @@
 
 #include "bare_tokens.h"
 #include "bounded_reader.h"
+#include "correct_run.h"
 #include "dictionary_file.h"
 #include "line_pieces.h"
 #include "pipe_mode.h"
@@ -15,7 +16,6 @@
 #include "reading.h"
 #include "review_dialogue.h"
 #include "suggester.h"
-#include "text_reading.h"
 #include "version.h"
 
 namespace spellcheck {
@@ -24,13 +24,6 @@ namespace {
 
 // The most suggestions a report line gives.
 constexpr std::size_t ReportSuggestions = 5;
-
-// The reading `mode` names, or, when it is empty, the one for a file named `name`.
-std::unique_ptr<Reading> readingFor(const std::string& mode, const std::string& name) {
-  std::unique_ptr<Reading> reading = makeReading(mode.empty() ? modeForFileName(name) : mode);
-  if (!reading) reading = std::make_unique<TextReading>();
-  return reading;
-}
 
 // An open document and the reading of its words.
 struct OpenDocument {
@@ -73,6 +66,12 @@ class Pipeline {
 
 int Pipeline::run() {
   if (!loadWordLists()) return finish();
+  if (config_.answer == Answer::Correct) {
+    console_.flush();
+    const CorrectionRequest request{config_.documents, config_.addTo, config_.backup, config_.mode};
+    outcome_.trouble = correctFiles(request, state_.dictionary) != 0;
+    return finish();
+  }
   if (config_.answer == Answer::Pipe) {
     LinePieceReader input(platform::StandardInput, LinePieceReader::DefaultCapacity, system_);
     PipeSetup setup{state_.dictionary, config_.addTo,

@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "correct_run.h"
 #include "exit_status.h"
 #include "pipe_mode.h"
 #include "pipeline.h"
@@ -46,6 +47,12 @@ int runProgram(int argc, char** argv) {
     case Request::BareRun:
       config = bareRunConfig("");
       break;
+  }
+  std::string noTerminal;
+  if (line.request == Request::OptionRun && line.options.interactive &&
+      !canCorrectHere(&noTerminal)) {
+    console.complain(usageErrorText(noTerminal));
+    return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
   }
   RunState state;
   return runPipeline(config, state, console, system);

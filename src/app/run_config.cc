@@ -41,7 +41,11 @@ RunConfig optionRunConfig(const Options& options) {
   // In pipe mode -n asks for nroff, as ispell reads it.
   if (options.pipe && options.positions && config.mode.empty()) config.mode = "nroff";
   if (options.stdinName) config.stdinName = *options.stdinName;
-  config.answer = options.pipe ? Answer::Pipe : options.list ? Answer::List : Answer::Report;
+  config.answer = options.interactive ? Answer::Correct
+                  : options.pipe      ? Answer::Pipe
+                  : options.list      ? Answer::List
+                                      : Answer::Report;
+  config.backup = options.backup;
   config.positions = options.positions;
   config.suggest = options.suggest;
   config.review = config.answer == Answer::Report && !options.check;

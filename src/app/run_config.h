@@ -20,9 +20,10 @@ enum class DocumentReading {
 
 // What the run does with the unknown words it finds.
 enum class Answer {
-  Report,  // "WORD  is misspelled." lines and the count line.
-  List,    // Each unknown word on a line of its own, nothing else.
-  Pipe,    // ispell's pipe mode on standard input, for an editor.
+  Report,   // "WORD  is misspelled." lines and the count line.
+  List,     // Each unknown word on a line of its own, nothing else.
+  Pipe,     // ispell's pipe mode on standard input, for an editor.
+  Correct,  // A correction session on the terminal over each document.
 };
 
 // Where a run tells of trouble with its files, and what the trouble does to it.
@@ -50,6 +51,7 @@ struct RunConfig {
   bool positions = false;  // "FILE:LINE:COLUMN: " before each report line.
   bool suggest = false;    // Suggestions after each report line.
   bool review = false;     // The review, farewell and key wait after the count.
+  bool backup = true;      // A corrected document's original is kept as FILE.bak.
   TroubleStyle trouble = TroubleStyle::Options;
   StatusRule status = StatusRule::Findings;
 };

@@ -11,7 +11,6 @@
 #include "known_word.h"
 #include "prose_words.h"
 #include "reading.h"
-#include "text_reading.h"
 #include "text_words.h"
 #include "unicode.h"
 
@@ -32,17 +31,10 @@ enum class Keep {
   ThisRun,    // "@WORD": accepted until the run ends, never written.
 };
 
-// The reading `mode` names; plain text when it names none.
-std::unique_ptr<Reading> readingFor(const std::string& mode) {
-  std::unique_ptr<Reading> reading = makeReading(mode);
-  if (!reading) reading = std::make_unique<TextReading>();
-  return reading;
-}
-
 class PipeSession : private WordSink {
  public:
   PipeSession(Console& console, PipeSetup& words)
-      : console_(console), words_(words), reading_(readingFor(words.mode)), splitter_(*this) {}
+      : console_(console), words_(words), reading_(readingFor(words.mode, "")), splitter_(*this) {}
 
   // Answers or obeys the lines of `input` until it ends, after `banner`. Returns false
   // after trouble.
@@ -221,7 +213,7 @@ void PipeSession::readTex(bool tex) {
   tex_ = tex;
   reading_->finish(splitter_);
   splitter_.finish();
-  reading_ = tex ? readingFor("tex") : readingFor(words_.mode);
+  reading_ = readingFor(tex ? "tex" : words_.mode, "");
 }
 
 void PipeSession::word(const ProseWord& found) {

@@ -13,4 +13,10 @@ std::unique_ptr<Reading> makeReading(std::string_view mode) {
 }
 std::string_view modeForFileName(std::string_view) { return "text"; }
 
+std::unique_ptr<Reading> readingFor(std::string_view mode, std::string_view name) {
+  std::unique_ptr<Reading> reading = makeReading(mode.empty() ? modeForFileName(name) : mode);
+  if (!reading) reading = std::make_unique<TextReading>();
+  return reading;
+}
+
 }  // namespace spellcheck

@@ -12,6 +12,10 @@ namespace spellcheck {
 std::unique_ptr<Reading> makeReading(std::string_view mode);
 std::string_view modeForFileName(std::string_view path);
 
+// The reading `mode` names, or, when it is empty, the one for a file named `name`; plain
+// text when either names none.
+std::unique_ptr<Reading> readingFor(std::string_view mode, std::string_view name);
+
 }  // namespace spellcheck
 
 #endif  // SPELLCHECK_READINGS_READING_H_
