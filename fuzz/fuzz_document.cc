@@ -21,7 +21,7 @@ using namespace spellcheck;  // NOLINT: a program of its own, outside the projec
 
 namespace {
 
-const char* const Modes[] = {"text",  "markdown", "html",      "xml",         "tex",
+const char* const Modes[] = {"text",  "markdown", "html",        "xml",        "tex",
                              "nroff", "code:c",   "code:python", "code:shell", "code:js"};
 
 struct Found {

@@ -206,7 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
   const std::size_t dictLength = std::min<std::size_t>(data[1] | (data[2] << 8), rest.size());
   const std::string dict = rest.substr(0, dictLength);
-  const std::string input = rest.substr(dictLength);
+  std::string input = rest.substr(dictLength);
+  // "+" would read the lines after it as TeX, which the model does not know: the fuzzer
+  // for the readings covers them. Here it becomes "#", which changes nothing.
+  for (std::size_t at = 0; at < input.size(); at = input.find('\n', at) + 1) {
+    if (input[at] == '+') input[at] = '#';
+    if (input.find('\n', at) == std::string::npos) break;
+  }
 
   const std::string dictPath = folder->file("Dict.txt");
   const std::string personalPath = folder->file("personal.txt");

@@ -13,13 +13,16 @@ ProseDocument::ProseDocument(int handle, std::unique_ptr<Reading> reading, std::
       buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
 
 void ProseDocument::noteLineEnds() {
-  const std::size_t older = lineEnds_.size() - lastFetchEnds_;
+  // A reading holds at most a few KiB before it hands words over (a code span, a command
+  // name, a token), so the line ends of the last LineEndWindow bytes are enough.
+  const std::uint64_t window = std::max<std::uint64_t>(2 * buffer_.size(), LineEndWindow);
+  std::size_t older = 0;
+  while (older < lineEnds_.size() && lineEnds_[older] + window < bufferAt_) ++older;
   if (older > 0) {
     linesBefore_ += older;
     startBefore_ = lineEnds_[older - 1] + 1;
     lineEnds_.erase(lineEnds_.begin(), lineEnds_.begin() + static_cast<std::ptrdiff_t>(older));
   }
-  lastFetchEnds_ = lineEnds_.size();
   const char* from = buffer_.data();
   const char* const to = buffer_.data() + fetched_;
   while (const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) {

@@ -51,9 +51,9 @@ class ProseDocument : public WordReader, private WordSink {
   };
 
   void word(const ProseWord& word) override;
-  // Notes the line ends of the bytes just fetched, forgetting those of the fetch before
-  // the last: a reading hands its words over at most one fetch late.
+  // Notes the line ends of the bytes just fetched, forgetting those far enough behind.
   void noteLineEnds();
+  static constexpr std::uint64_t LineEndWindow = 64 * 1024;
 
   ByteSource source_;
   std::unique_ptr<Reading> reading_;
@@ -63,11 +63,10 @@ class ProseDocument : public WordReader, private WordSink {
   std::uint64_t bufferAt_ = 0;
   bool started_ = false;
   bool finished_ = false;
-  // Invariants: lineEnds_ holds the offsets of the line feeds in the last two fetches, in
-  // order; linesBefore_ line feeds come before the first of them, and the line after the
-  // last of those starts at startBefore_.
+  // Invariants: lineEnds_ holds the offsets of the line feeds of the last bytes fetched
+  // (at least two fetches and LineEndWindow bytes), in order; linesBefore_ line feeds come
+  // before the first of them, and the line after the last of those starts at startBefore_.
   std::vector<std::uint64_t> lineEnds_;
-  std::size_t lastFetchEnds_ = 0;  // How many of lineEnds_ the fetch before the last gave.
   std::size_t linesBefore_ = 0;
   std::uint64_t startBefore_ = 0;
   // Words found in the last fetch, in order, from found_[given_] on not yet given; their

@@ -1,9 +1,8 @@
 // Finding a document's unknown words for a correction session: the words and their byte
 // offsets in the text read whole, as a run with options finds them.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>

@@ -1,0 +1,78 @@
+// Tests of the HTML and XML reading: what each construct hands over as prose, as words with their
+// offsets, the same whether the document comes whole, byte by byte or in random pieces.
+#include "html_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recording_sink.h"
+
+namespace spellcheck {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* mode;
+  std::string_view doc;
+  const char* words;  // As RecordingSink::words() writes them.
+};
+
+void expectWords(const Case* cases, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const Case& c = cases[k];
+    bool same = false;
+    std::string diff;
+    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
+    EXPECT_TRUE(same) << c.name << "\n" << diff;
+  }
+}
+
+TEST(HtmlReadingTest, TextBetweenTagsIsProse) {
+  const Case cases[] = {
+      {"Empty", "html", "", ""},
+      {"TextBetweenTags", "html", "<p>Hello <em>big</em> world</p>", "Hello@3 big@13 world@22"},
+      {"InlineTagInsideWord", "html", "<b>H</b>ello and a<br>b", "Hello@3 and@13 a@17 b@22"},
+      {"LessThanInText", "html", "a < b and c<d", "a@0 b@4 and@6 c@10"},
+  };
+  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(HtmlReadingTest, EntitiesReadAsCharacters) {
+  const Case cases[] = {
+      {"NamedEntities", "html", "caf&eacute; &amp; &nbsp;na&iuml;ve &rsquo;s &mdash; done",
+       "café@0 naïve@24 s@42 done@52"},
+      {"NumericEntities", "html", "&#233;t&#xE9; &#0; x", "été@0 �@14 x@19"},
+      {"UnknownEntityIsText", "html", "&bogus; and &amp", "bogus@1 and@8"},
+  };
+  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(HtmlReadingTest, CodeScriptCommentsAreSkipped) {
+  const Case cases[] = {
+      {"CodeElementsNest", "html", "a <pre>skip <code>more</code> still</pre> b <KBD>key</KBD> c",
+       "a@0 b@42 c@59"},
+      {"ScriptAndStyle", "html", "a<script>if (x<y) s=\"</b>\";</script>b <style>p{}</STYLE > c",
+       "a@0 b@36 c@58"},
+      {"Comment", "html", "a <!-- no -- words --> b", "a@0 b@23"},
+      {"CdataAndDeclarations", "html",
+       "<!DOCTYPE html><?xml version=\"1.0\"?>a <![CDATA[ skip ]] ]]> b", "a@36 b@60"},
+      {"TagNameSplit", "html", "<sCrIpT type=\"t\">x</script>after", "after@27"},
+  };
+  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(HtmlReadingTest, AltAndTitleAreProse) {
+  const Case cases[] = {
+      {"AltAndTitle", "html",
+       "<img src=\"x.png\" alt=\"A caf&eacute; photo\" title='Nice one'> text",
+       "A@22 café@24 photo@36 Nice@50 one@55 text@61"},
+      {"OtherAttributesSkipped", "html", "<a href=\"http://x.y\" class=\"words here\">link</a>",
+       "link@40"},
+      {"UnquotedAttribute", "html", "<img alt=Sunset src=x> done", "Sunset@9 done@23"},
+  };
+  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+}  // namespace
+}  // namespace spellcheck
