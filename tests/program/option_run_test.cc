@@ -180,6 +180,94 @@ TEST(OptionRunTest, Positions) {
   });
 }
 
+// Each kind of document is read by its prose alone, chosen by the file's name: the
+// words in code, markup, addresses and math are never reported, and positions are those
+// of the file as it is.
+TEST(OptionRunTest, KindsOfDocument) {
+  const std::string dict = "the\ncat\nsat";
+  runCases({
+      {"Markdown: front matter, code, a link's destination",
+       {{"Dict.txt", dict},
+        {"notes.md",
+         "---\ntitle: szat\n---\n# The cat\n\nThe `szat` cat [wrold](./szat/helo.md) sat.\n\n"
+         "```\nszat helo\n```\n"}},
+       {"-c", "-n", "notes.md"},
+       "",
+       "notes.md:6:17: " + misspelled("wrold") + count(1),
+       "",
+       1},
+      {"HTML: tags, code and script skipped, entities read, alt checked",
+       {{"Dict.txt", dict},
+        {"page.html",
+         "<p>The <code>szat</code> cat &eacute;t&eacute; <img alt=\"wrold\" src=\"szat.png\"> "
+         "sat.</p>\n<script>szat()</script>\n"}},
+       {"-c", "-n", "page.html"},
+       "",
+       "page.html:1:30: " + misspelled("\xC3\xA9t\xC3\xA9") +
+           "page.html:1:58: " + misspelled("wrold") + count(2),
+       "",
+       1},
+      {"LaTeX: the preamble, labels, math and comments skipped",
+       {{"Dict.txt", dict},
+        {"paper.tex",
+         "\\documentclass{article}\n\\usepackage{szat}\n\\begin{document}\n"
+         "The cat \\label{sec:szat} $szat$ \\emph{wrold} sat. % szat\n\\end{document}\n"}},
+       {"-c", "-n", "paper.tex"},
+       "",
+       "paper.tex:4:39: " + misspelled("wrold") + count(1),
+       "",
+       1},
+      {"a man page: requests skipped, font escapes read as nothing",
+       {{"Dict.txt", dict + "\nname"},
+        {"tool.1", ".TH SZAT 1\n.SH NAME\ncat \\- the \\fBwrold\\fR sat\n"}},
+       {"-c", "-n", "tool.1"},
+       "",
+       "tool.1:3:15: " + misspelled("wrold") + count(1),
+       "",
+       1},
+      {"C: comments and strings, not code or placeholders",
+       {{"Dict.txt", dict},
+        {"main.c", "// The wrold cat.\nint szat(void) { return printf(\"the %s helo\\n\"); }\n"}},
+       {"-c", "-n", "main.c"},
+       "",
+       "main.c:1:8: " + misspelled("wrold") + "main.c:2:40: " + misspelled("helo") + count(2),
+       "",
+       1},
+      {"Python: docstrings, strings and comments",
+       {{"Dict.txt", dict},
+        {"tool.py",
+         "def szat():\n    \"\"\"The wrold cat.\"\"\"\n    return \"helo %s\" % szat  # the "
+         "cat\n"}},
+       {"-c", "-n", "tool.py"},
+       "",
+       "tool.py:2:12: " + misspelled("wrold") + "tool.py:3:13: " + misspelled("helo") + count(2),
+       "",
+       1},
+      {"--mode reads a file as the mode says, whatever its name",
+       {{"Dict.txt", dict}, {"notes.txt", "The `szat` cat wrold."}},
+       {"-c", "--mode=markdown", "notes.txt"},
+       "",
+       misspelled("wrold") + count(1),
+       "",
+       1},
+      {"--stdin-name chooses standard input's reading by its name",
+       {{"Dict.txt", dict}},
+       {"-c", "-n", "--stdin-name=notes.md"},
+       "The `szat` cat wrold.",
+       "notes.md:1:16: " + misspelled("wrold") + count(1),
+       "",
+       1},
+      {"an unknown mode is a usage error",
+       {{"Dict.txt", dict}},
+       {"-c", "--mode=fortran"},
+       "",
+       "",
+       "spellcheck: unknown mode 'fortran' (text, markdown, html, xml, tex, nroff or code)\n"
+       "Try 'spellcheck --help' for more information.\n",
+       2},
+  });
+}
+
 // -s ends a report line with up to five suggestions, best first, written with the capitals
 // of the word; a line with none is as without -s, and -l lines stay bare words.
 TEST(OptionRunTest, Suggestions) {

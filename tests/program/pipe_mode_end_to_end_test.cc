@@ -94,6 +94,43 @@ TEST(PipeModeEndToEndTest, AnswersEachLine) {
   });
 }
 
+// -t and "+" read TeX, -H HTML, -n nroff, as ispell reads them, and what a line leaves
+// open carries on into the next; "-" goes back to the reading the run began with.
+TEST(PipeModeEndToEndTest, ReadsTheKindOfTextItIsTold) {
+  const std::string texLines = "^\\emph{teh} $zzzzqx$ cat % zzzzqx\n^$zzzzqx\n^zzzzqx$ cat\n";
+  const std::string texAnswers = teh(7) + "*\n\n\n*\n\n";
+  runCases({
+      {"-t: TeX, math open from one line to the next",
+       {"-a", "-t", "-d", "words.txt"},
+       texLines,
+       Banner + texAnswers,
+       "",
+       0,
+       "<missing>"},
+      {"+ switches TeX on, - off again",
+       {"-a", "-d", "words.txt"},
+       "+\n" + texLines + "-\n^$zzzzqx$\n",
+       Banner + texAnswers + "# zzzzqx 2\n\n",
+       "",
+       0,
+       "<missing>"},
+      {"-H: HTML, its tags skipped and entities read",
+       {"-a", "-H", "-d", "words.txt"},
+       "^<b class=\"zzzzqx\">teh</b> c&#97;t\n",
+       Banner + teh(19) + "*\n\n",
+       "",
+       0,
+       "<missing>"},
+      {"-n: nroff, its requests skipped",
+       {"-a", "-n", "-d", "words.txt"},
+       "^.TH ZZZZQX 1\n^\\fBteh\\fR cat\n",
+       Banner + "\n" + teh(4) + "*\n\n",
+       "",
+       0,
+       "<missing>"},
+  });
+}
+
 // What Emacs sends: its flags, terse mode, a caret before each line, then "*WORD" and
 // "#" for its `i' answer.
 TEST(PipeModeEndToEndTest, TakesWhatEmacsSends) {
