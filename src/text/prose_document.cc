@@ -22,6 +22,7 @@ void ProseDocument::noteLineEnds() {
     linesBefore_ += older;
     startBefore_ = lineEnds_[older - 1] + 1;
     lineEnds_.erase(lineEnds_.begin(), lineEnds_.begin() + static_cast<std::ptrdiff_t>(older));
+    lineCursor_ = lineCursor_ > older ? lineCursor_ - older : 0;
   }
   const char* from = buffer_.data();
   const char* const to = buffer_.data() + fetched_;
@@ -33,15 +34,24 @@ void ProseDocument::noteLineEnds() {
 }
 
 void ProseDocument::word(const ProseWord& word) {
-  // The line ends before the word: those forgotten, and those still noted.
-  const std::size_t noted = static_cast<std::size_t>(
-      std::lower_bound(lineEnds_.begin(), lineEnds_.end(), word.at) - lineEnds_.begin());
+  // The line ends before the word: those forgotten, and those still noted. Words come in
+  // the order of the file, so the count is taken on from the word before.
+  if (lineCursor_ > lineEnds_.size() ||
+      (lineCursor_ > 0 && lineEnds_[lineCursor_ - 1] >= word.at)) {
+    lineCursor_ = static_cast<std::size_t>(
+        std::lower_bound(lineEnds_.begin(), lineEnds_.end(), word.at) - lineEnds_.begin());
+  }
+  while (lineCursor_ < lineEnds_.size() && lineEnds_[lineCursor_] < word.at) ++lineCursor_;
+  const std::size_t noted = lineCursor_;
   const std::uint64_t lineStart = noted > 0 ? lineEnds_[noted - 1] + 1 : startBefore_;
   const std::size_t column = word.at >= lineStart ? word.at - lineStart + 1 : 1;
   const std::size_t start = words_.size();
-  words_.append(word.word).append(word.lookup);
-  found_.push_back(Found{start, word.word.size(), word.lookup.size(), 1 + linesBefore_ + noted,
-                         column, word.at, word.end});
+  words_.append(word.word);
+  // Most words are looked up as they are written: their bytes are kept once.
+  const bool sameLookup = word.lookup == word.word;
+  if (!sameLookup) words_.append(word.lookup);
+  found_.push_back(Found{start, word.word.size(), word.lookup.size(), sameLookup,
+                         1 + linesBefore_ + noted, column, word.at, word.end});
 }
 
 bool ProseDocument::next(DocumentWord& word) {
@@ -68,8 +78,9 @@ bool ProseDocument::next(DocumentWord& word) {
   }
   const Found& found = found_[given_++];
   word.word = std::string_view(words_.data() + found.start, found.wordLength);
-  word.lookup =
-      std::string_view(words_.data() + found.start + found.wordLength, found.lookupLength);
+  word.lookup = found.sameLookup ? word.word
+                                 : std::string_view(words_.data() + found.start + found.wordLength,
+                                                    found.lookupLength);
   word.line = found.line;
   word.column = found.column;
   word.at = found.at;

@@ -44,6 +44,7 @@ class ProseDocument : public WordReader, private WordSink {
     std::size_t start;
     std::size_t wordLength;
     std::size_t lookupLength;
+    bool sameLookup;  // The lookup form is the word itself, and is not kept twice.
     std::size_t line;
     std::size_t column;
     std::uint64_t at;
@@ -67,6 +68,7 @@ class ProseDocument : public WordReader, private WordSink {
   // (at least two fetches and LineEndWindow bytes), in order; linesBefore_ line feeds come
   // before the first of them, and the line after the last of those starts at startBefore_.
   std::vector<std::uint64_t> lineEnds_;
+  std::size_t lineCursor_ = 0;  // How many of lineEnds_ come before the last word found.
   std::size_t linesBefore_ = 0;
   std::uint64_t startBefore_ = 0;
   // Words found in the last fetch, in order, from found_[given_] on not yet given; their
