@@ -11,25 +11,8 @@
 namespace spellcheck {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* mode;
-  std::string_view doc;
-  const char* words;  // As RecordingSink::words() writes them.
-};
-
-void expectWords(const Case* cases, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const Case& c = cases[k];
-    bool same = false;
-    std::string diff;
-    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
-    EXPECT_TRUE(same) << c.name << "\n" << diff;
-  }
-}
-
 TEST(CodeReadingTest, CommentsAndStringsAreProse) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"CEmpty", "code:c", "", ""},
       {"CComments", "code:c", "int a; // line comment\n/* block\n comment */ int b;\n",
        "line@10 comment@15 block@26 comment@33"},
@@ -46,11 +29,11 @@ TEST(CodeReadingTest, CommentsAndStringsAreProse) {
        "note\n",
        "Hello@69 there@75 note@85"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(CodeReadingTest, EscapesAndPlaceholdersAreGaps) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"CPlaceholders", "code:c", "printf(\"%s has %d items %-5.2f %% 100% sure %lu\");\n",
        "has@11 items@18 100@34 sure@39"},
       {"CEscapes", "code:c", "s = \"tab\\there \\x41 \\u00e9t\\u00E9 end\\\"quote\";\n",
@@ -61,11 +44,11 @@ TEST(CodeReadingTest, EscapesAndPlaceholdersAreGaps) {
       {"CsVerbatim", "code:cs", "var p = @\"C:\\path \"\"quoted\"\"\"; var s = $\"Hi {name}!\";\n",
        "C@10 path@13 quoted@20 Hi@41"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(CodeReadingTest, LanguageStringForms) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"CppRawAndSeparators", "code:cpp",
        "int n = 1'000'000; auto r = R\"d(raw \"text\" here)d\"; // done\n",
        "raw@32 text@37 here@43 done@55"},
@@ -85,11 +68,11 @@ TEST(CodeReadingTest, LanguageStringForms) {
        "def f():\n    \"\"\"Docstring words.\"\"\"\n    return 'it''s' # comment\n",
        "Docstring@16 words@26 it@48 s@52 comment@57"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(CodeReadingTest, ScriptAndConfigFiles) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"ShellCommentsAndStrings", "code:shell",
        "echo \"Hello $USER and ${HOME} at $(date)\" # comment\nx=${#arr} 'single $text'\n",
        "Hello@6 and@18 at@30 comment@44 single@63 text@71"},
@@ -105,7 +88,7 @@ TEST(CodeReadingTest, ScriptAndConfigFiles) {
        "\"two\"\nx=$((1 << 2)) # three\ncat <<<\"four\"\n",
        "after@39 c@48 two@81 three@102 four@116"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 }  // namespace

@@ -11,45 +11,28 @@
 namespace spellcheck {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* mode;
-  std::string_view doc;
-  const char* words;  // As RecordingSink::words() writes them.
-};
-
-void expectWords(const Case* cases, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const Case& c = cases[k];
-    bool same = false;
-    std::string diff;
-    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
-    EXPECT_TRUE(same) << c.name << "\n" << diff;
-  }
-}
-
 TEST(HtmlReadingTest, TextBetweenTagsIsProse) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"Empty", "html", "", ""},
       {"TextBetweenTags", "html", "<p>Hello <em>big</em> world</p>", "Hello@3 big@13 world@22"},
       {"InlineTagInsideWord", "html", "<b>H</b>ello and a<br>b", "Hello@3 and@13 a@17 b@22"},
       {"LessThanInText", "html", "a < b and c<d", "a@0 b@4 and@6 c@10"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(HtmlReadingTest, EntitiesReadAsCharacters) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"NamedEntities", "html", "caf&eacute; &amp; &nbsp;na&iuml;ve &rsquo;s &mdash; done",
        "café@0 naïve@24 s@42 done@52"},
       {"NumericEntities", "html", "&#233;t&#xE9; &#0; x", "été@0 �@14 x@19"},
       {"UnknownEntityIsText", "html", "&bogus; and &amp", "bogus@1 and@8"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(HtmlReadingTest, CodeScriptCommentsAreSkipped) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"CodeElementsNest", "html", "a <pre>skip <code>more</code> still</pre> b <KBD>key</KBD> c",
        "a@0 b@42 c@59"},
       {"ScriptAndStyle", "html", "a<script>if (x<y) s=\"</b>\";</script>b <style>p{}</STYLE > c",
@@ -59,11 +42,11 @@ TEST(HtmlReadingTest, CodeScriptCommentsAreSkipped) {
        "<!DOCTYPE html><?xml version=\"1.0\"?>a <![CDATA[ skip ]] ]]> b", "a@36 b@60"},
       {"TagNameSplit", "html", "<sCrIpT type=\"t\">x</script>after", "after@27"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(HtmlReadingTest, AltAndTitleAreProse) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"AltAndTitle", "html",
        "<img src=\"x.png\" alt=\"A caf&eacute; photo\" title='Nice one'> text",
        "A@22 café@24 photo@36 Nice@50 one@55 text@61"},
@@ -71,7 +54,7 @@ TEST(HtmlReadingTest, AltAndTitleAreProse) {
        "link@40"},
       {"UnquotedAttribute", "html", "<img alt=Sunset src=x> done", "Sunset@9 done@23"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 }  // namespace

@@ -11,25 +11,8 @@
 namespace spellcheck {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* mode;
-  std::string_view doc;
-  const char* words;  // As RecordingSink::words() writes them.
-};
-
-void expectWords(const Case* cases, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const Case& c = cases[k];
-    bool same = false;
-    std::string diff;
-    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
-    EXPECT_TRUE(same) << c.name << "\n" << diff;
-  }
-}
-
 TEST(MarkdownReadingTest, TextAndInlineMarksAreProse) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"Empty", "markdown", "", ""},
       {"Paragraph", "markdown", "Hello world\n", "Hello@0 world@6"},
       {"Emphasis", "markdown", "Some **bold** and _it_ and un*believ*able\n",
@@ -46,11 +29,11 @@ TEST(MarkdownReadingTest, TextAndInlineMarksAreProse) {
        "An _emphasised_ word, __strong__ one and snake_case_name stays\n",
        "An@0 emphasised@4 word@16 strong@24 one@33 and@37 snake@41 case@47 name@52 stays@57"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(MarkdownReadingTest, CodeIsSkipped) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"FencedBacktick", "markdown", "Before\n\n```js\nvar skipped = 1;\n```\nAfter\n",
        "Before@0 After@35"},
       {"FencedTildeLonger", "markdown", "~~~~\nskip\n~~~\nstill\n~~~~\nAfter\n", "After@25"},
@@ -63,11 +46,11 @@ TEST(MarkdownReadingTest, CodeIsSkipped) {
       {"CodeSpan", "markdown", "Use `code here` and ``a ` b`` now\n", "Use@0 and@16 now@30"},
       {"UnclosedCodeSpan", "markdown", "A ` tick alone\n\nNext\n", "A@0 tick@4 alone@9 Next@16"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(MarkdownReadingTest, LinkTextsAreProseDestinationsAreNot) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"LinkAndImage", "markdown",
        "See [the docs](http://x.y/z \"Title\") and ![a picture](p.png)\n",
        "See@0 the@5 docs@9 and@37 a@43 picture@45"},
@@ -87,17 +70,17 @@ TEST(MarkdownReadingTest, LinkTextsAreProseDestinationsAreNot) {
        "end\n<script>\nvar a = \"<b>\";\n</SCRIPT>\nlast\n",
        "Text@0 after@28 and@49 y@60 end@70 last@108"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(MarkdownReadingTest, FrontMatterAndMathAreSkipped) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"FrontMatter", "markdown", "---\ntitle: skipped\n---\nBody\n", "Body@23"},
       {"NoFrontMatterLater", "markdown", "Body\n\n---\n\nMore\n", "Body@0 More@11"},
       {"Math", "markdown", "Area $\\pi r^2$ and $$\\int x$$ done\n", "Area@0 and@15 done@30"},
       {"Dollars", "markdown", "Costs $5 and $10 today\n", "Costs@0 5@7 and@9 10@14 today@17"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 }  // namespace

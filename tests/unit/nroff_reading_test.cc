@@ -11,36 +11,19 @@
 namespace spellcheck {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* mode;
-  std::string_view doc;
-  const char* words;  // As RecordingSink::words() writes them.
-};
-
-void expectWords(const Case* cases, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const Case& c = cases[k];
-    bool same = false;
-    std::string diff;
-    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
-    EXPECT_TRUE(same) << c.name << "\n" << diff;
-  }
-}
-
 TEST(NroffReadingTest, TextLinesAreProseCommentsAreNot) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"Empty", "nroff", "", ""},
       {"TextLines", "nroff", "Plain text line\nand another\n",
        "Plain@0 text@6 line@11 and@16 another@20"},
       {"Comments", "nroff", ".\\\" a comment line\nText \\\" trailing comment\nmore\n",
        "Text@19 more@44"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(NroffReadingTest, RequestsAreSkippedButTextMacrosAreProse) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"HeaderSkipped", "nroff",
        ".TH LS 1 \"March 2024\" \"GNU coreutils\" \"User Commands\"\n.SH NAME\nls \\- list\n",
        "NAME@58 ls@63 list@69"},
@@ -54,11 +37,11 @@ TEST(NroffReadingTest, RequestsAreSkippedButTextMacrosAreProse) {
       {"DefinitionSkipped", "nroff", ".de XX\nskipped body\n..\nafter\n", "after@23"},
       {"ExampleSkipped", "nroff", ".EX\ncode example\n.EE\nafter\n", "after@21"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(NroffReadingTest, EscapesReadAsCharactersOrGaps) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"FontEscapes", "nroff", "\\fBbold\\fR and \\fIital\\fP and \\f(CWmono\\fR \\f[B]br\\f[]\n",
        "bold@3 and@11 ital@18 and@26 mono@35 br@48"},
       {"FontInsideWord", "nroff", "\\fBun\\fRbroken\n", "unbroken@3"},
@@ -70,7 +53,7 @@ TEST(NroffReadingTest, EscapesReadAsCharactersOrGaps) {
        "a@0 b@6 c@15 d@23 small@29 e@38"},
       {"UnicodeEscape", "nroff", "caf\\[u00E9] na\\(:ive\n", "café@0 naïve@12"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #ifndef SPELLCHECK_TEXT_TESTS_RECORDING_SINK_H_
 #define SPELLCHECK_TEXT_TESTS_RECORDING_SINK_H_
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -74,6 +76,26 @@ RecordingSink readInPieces(std::string_view mode, std::string_view doc,
 // sets *same to whether every run handed over the same events.
 std::string wordsEveryWay(std::string_view mode, std::string_view doc, bool* same,
                           std::string* diff);
+
+// A row of a reading's table: a document, and its words as RecordingSink::words() writes
+// them.
+struct ReadingCase {
+  const char* name;
+  const char* mode;
+  std::string_view doc;
+  const char* words;
+};
+
+// Checks each row's words, read whole, byte by byte and in random pieces, every way the same.
+template <std::size_t N>
+void expectWords(const ReadingCase (&cases)[N]) {
+  for (const ReadingCase& c : cases) {
+    bool same = false;
+    std::string diff;
+    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
+    EXPECT_TRUE(same) << c.name << "\n" << diff;
+  }
+}
 
 }  // namespace spellcheck
 

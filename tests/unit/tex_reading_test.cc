@@ -11,25 +11,8 @@
 namespace spellcheck {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* mode;
-  std::string_view doc;
-  const char* words;  // As RecordingSink::words() writes them.
-};
-
-void expectWords(const Case* cases, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const Case& c = cases[k];
-    bool same = false;
-    std::string diff;
-    EXPECT_EQ(wordsEveryWay(c.mode, c.doc, &same, &diff), c.words) << c.name;
-    EXPECT_TRUE(same) << c.name << "\n" << diff;
-  }
-}
-
 TEST(TexReadingTest, PreambleCommentsAndAfterEndAreSkipped) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"Empty", "tex", "", ""},
       {"NoPreambleWithoutDocumentclass", "tex", "Plain words here.\n", "Plain@0 words@6 here@12"},
       {"PreambleSkipped", "tex",
@@ -40,11 +23,11 @@ TEST(TexReadingTest, PreambleCommentsAndAfterEndAreSkipped) {
       {"CommentJoinsLines", "tex", "hyphen%\n  ated\n", "hyphenated@0"},
       {"EndDocument", "tex", "\\begin{document}\nIn\n\\end{document}\nOut\n", "In@17"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(TexReadingTest, MathAndVerbatimAreSkipped) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"InlineMath", "tex", "Let $x^2$ and \\(y\\) be\n", "Let@0 and@10 be@20"},
       {"DisplayMath", "tex", "See $$a+b$$ and \\[ c \\] done\n", "See@0 and@12 done@24"},
       {"MathEnvironments", "tex",
@@ -55,11 +38,11 @@ TEST(TexReadingTest, MathAndVerbatimAreSkipped) {
        "A@0 B@50 C@64"},
       {"UnclosedInlineMath", "tex", "Costs $5\n\nNext paragraph\n", "Costs@0 Next@10 paragraph@15"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(TexReadingTest, CommandTableDecidesArguments) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"ProseCommands", "tex",
        "\\section{Intro} \\emph{one} \\textbf{two} \\footnote{three} \\caption{four}\n",
        "Intro@9 one@22 two@35 three@50 four@66"},
@@ -79,18 +62,18 @@ TEST(TexReadingTest, CommandTableDecidesArguments) {
       {"ArgumentWithoutBraces", "tex", "A \\input file.tex B \\label x C \\ref\\foo D\n",
        "A@0 B@18 C@29 D@40"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 TEST(TexReadingTest, AccentsTiesDashesAndQuotesReadAsCharacters) {
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"Accents", "tex", "caf\\'e na\\\"{\\i}ve \\c{c}a Stra\\ss e \\v{S}koda \\`{a} \\~n\n",
        "café@0 naïve@7 ça@18 Straße@25 Škoda@35 à@45 ñ@51"},
       {"Ties", "tex", "Dr.~Smith\n", "Dr@0 Smith@4"},
       {"DashesAndQuotes", "tex", "pages 1--2 --- ``quoted'' and `single'\n",
        "pages@0 1@6 2@9 quoted@17 and@26 single@31"},
   };
-  expectWords(cases, sizeof(cases) / sizeof(cases[0]));
+  expectWords(cases);
 }
 
 }  // namespace
