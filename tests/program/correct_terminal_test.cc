@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
+#include "pseudo_terminal.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -45,19 +46,11 @@ namespace {
 // The end of every screen of the session.
 const char ScreenEnd[] = "? keys\r\n";
 
-class CorrectTerminalTest : public ::testing::Test {
+class CorrectTerminalTest : public PseudoTerminalTest {
  protected:
   void SetUp() override {
     if (programIsWindows()) GTEST_SKIP() << "wine offers no POSIX terminal to the program";
     dir_.write("words", "the\ncat\nsat\non\nmat\nmessage\nhello\n");
-  }
-
-  void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
   }
 
   // Starts the program with `arguments` on a new terminal, in the test's folder. When
@@ -65,61 +58,15 @@ class CorrectTerminalTest : public ::testing::Test {
   // program started by root runs as the user nobody, for whom permissions count.
   void start(const std::vector<std::string>& arguments, const std::string& output = "",
              bool asNobody = false) {
-    pending_.clear();
     std::vector<std::string> command = programCommand();
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = argumentVector(command);
-    struct winsize size = {24, 80, 0, 0};
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
-    ASSERT_GE(child_, 0);
-    if (child_ > 0) fcntl(master_, F_SETFD, FD_CLOEXEC);
-    if (child_ == 0) {
-      startAsFromAShell(SIG_DFL);
-      if (chdir(dir_.path().c_str()) != 0) _exit(126);
+    startOnTerminal(command, [&] {
       if (!output.empty()) {
         const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file < 0 || dup2(file, 1) < 0) _exit(126);
       }
       if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
-  // Reads the terminal until `text` has appeared in what was read since the last call;
-  // returns all of that. Fails the test after ten seconds without it.
-  std::string waitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pending_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "no '" << text << "' in '" << pending_ << "'";
-        return pending_;
-      }
-      if (!readSome(100)) break;
-    }
-    const std::size_t end = pending_.find(text);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the program ended without '" << text << "'; it wrote '" << pending_ << "'";
-      return pending_;
-    }
-    std::string seen = pending_.substr(0, end + text.size());
-    pending_.erase(0, end + text.size());
-    return seen;
-  }
-
-  bool readSome(int milliseconds) {
-    pollfd fd = {master_, POLLIN, 0};
-    if (poll(&fd, 1, milliseconds) <= 0) return true;
-    char chunk[65536];
-    const ssize_t got = read(master_, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    pending_.append(chunk, static_cast<std::size_t>(got));
-    if (pending_.size() > (1 << 20)) pending_.erase(0, pending_.size() - (1 << 16));
-    return true;
-  }
-
-  void type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    });
   }
 
   // Waits for a screen that asks `word` and answers it with `keys`. Screens of earlier
@@ -177,11 +124,6 @@ class CorrectTerminalTest : public ::testing::Test {
   static bool exitedWith(int status, int code) {
     return WIFEXITED(status) && WEXITSTATUS(status) == code;
   }
-
-  TempDir dir_;
-  pid_t child_ = -1;
-  int master_ = -1;
-  std::string pending_;
 };
 
 TEST_F(CorrectTerminalTest, ReplaceByNumberByTypedWordAndEveryOccurrence) {

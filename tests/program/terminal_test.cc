@@ -5,6 +5,7 @@
 
 #include "held_lock.h"
 #include "program_runner.h"
+#include "pseudo_terminal.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -29,7 +30,7 @@ namespace {
 const char Clear[] = "\x1b[H\x1b[2J";
 const char PausePrompt[] = "Press any key to continue . . . ";
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public PseudoTerminalTest {
  protected:
   void SetUp() override {
     if (programIsWindows()) GTEST_SKIP() << "wine offers no POSIX terminal to the program";
@@ -37,66 +38,9 @@ class TerminalTest : public ::testing::Test {
     dir_.write("Input.doc", "helo wrold");
   }
 
-  void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-
   void start() { start(programCommand()); }
 
-  // Starts `command` on a new terminal, in the test's folder.
-  void start(const std::vector<std::string>& command) {
-    pending_.clear();
-    std::vector<char*> argv = argumentVector(command);
-    child_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    ASSERT_GE(child_, 0);
-    if (child_ > 0) fcntl(master_, F_SETFD, FD_CLOEXEC);  // Not for later programs.
-    if (child_ == 0) {
-      startAsFromAShell(SIG_DFL);
-      if (chdir(dir_.path().c_str()) != 0) _exit(126);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
-  // Reads the terminal until `text` has appeared in what was read since the last call;
-  // returns all of that. Fails the test after a few seconds without it.
-  std::string waitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pending_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "no '" << text << "' in '" << pending_ << "'";
-        return pending_;
-      }
-      if (!readSome(100)) break;
-    }
-    const std::size_t end = pending_.find(text);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the program ended without '" << text << "'; it wrote '" << pending_ << "'";
-      return pending_;
-    }
-    std::string seen = pending_.substr(0, end + text.size());
-    pending_.erase(0, end + text.size());
-    return seen;
-  }
-
-  // Reads what arrives within `milliseconds`; false once the terminal has closed.
-  bool readSome(int milliseconds) {
-    pollfd fd = {master_, POLLIN, 0};
-    if (poll(&fd, 1, milliseconds) <= 0) return true;
-    char chunk[4096];
-    const ssize_t got = read(master_, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    pending_.append(chunk, static_cast<std::size_t>(got));
-    return true;
-  }
-
-  void type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
+  void start(const std::vector<std::string>& command) { startOnTerminal(command); }
 
   // Declines the review and waits for the farewell's key prompt.
   void reachFarewellKeyWait() {
@@ -153,11 +97,6 @@ class TerminalTest : public ::testing::Test {
     child_ = -1;
     return status;
   }
-
-  TempDir dir_;
-  pid_t child_ = -1;
-  int master_ = -1;
-  std::string pending_;  // Read from the terminal and not yet matched.
 };
 
 TEST_F(TerminalTest, ClearsTheScreenAndWaitsForOneUnechoedKey) {
