@@ -658,15 +658,19 @@ void CodeReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
         }
         break;
       case kPercent:
-        if (kConversions.has(c) || (c == '%' && small_.size() == 1)) {
+        if (small_.size() >= 2 && small_[1] == '(' && small_.back() != ')') {
+          // Inside "%(name)": every byte up to ')' is the name, conversion letters too.
+          if (c != quote_ && c != '\n' && c != '\\' && small_.push(c)) {
+            ++i;
+          } else {
+            dropHeld(out);
+          }
+        } else if (kConversions.has(c) || (c == '%' && small_.size() == 1)) {
           out.gap();
           small_.clear();
           state_ = kString;
           ++i;
-        } else if ((kModifiers.has(c) || (c == '(' && small_.size() == 1) ||
-                    (small_[1] == '(' && small_.back() != ')' && c != quote_ && c != '\n' &&
-                     c != '\\')) &&
-                   small_.push(c)) {
+        } else if ((kModifiers.has(c) || (c == '(' && small_.size() == 1)) && small_.push(c)) {
           ++i;
         } else {
           dropHeld(out);

@@ -38,6 +38,9 @@ TEST(CodeReadingTest, EscapesAndPlaceholdersAreGaps) {
        "has@11 items@18 100@34 sure@39"},
       {"CEscapes", "code:c", "s = \"tab\\there \\x41 \\u00e9t\\u00E9 end\\\"quote\";\n",
        "tab@5 here@10 t@26 end@34 quote@39"},
+      // The name of "%(name)s" may hold conversion letters: it is skipped whole.
+      {"PythonPercentNames", "code:python", "help = \"%(default)s and %(prog)s usage\"\n",
+       "and@20 usage@33"},
       {"PythonFormat", "code:python",
        "print(f\"{count} files in {path!r}\", \"{0:>8} and {} and {{braces}}\")\n",
        "files@16 in@22 and@44 and@51 braces@57"},
