@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 
-packages=(g++ cmake ninja-build libbenchmark-dev python3 time wamerican wamerican-huge aspell aspell-en
-          hunspell hunspell-en-us)
+packages=(g++ cmake ninja-build libbenchmark-dev python3 python3-pygments pandoc time wamerican
+          wamerican-huge aspell aspell-en hunspell hunspell-en-us)
 bash .ci/install-packages "${packages[@]}"
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -57,6 +57,10 @@ echo
 # The report of 800,000 misspelled words on a pseudo-terminal and through a pipe.
 mkdir -p "$work/terminal"
 python3 bench/terminal_run.py "$PWD/build-release/spellcheck" "$work/terminal" "$runs"
+echo
+# The readings of documents: false alarms and misses on twenty real files of five kinds
+# beside aspell's and hunspell's matching modes, and each reading's speed on 10 MB.
+python3 bench/prose_bench.py "$PWD/build-release/spellcheck"
 echo
 # The rows named one_slot give every word one slot of the table, the worst any input can force.
 build-release/bench/word_tree_benchmark --benchmark_counters_tabular=true
