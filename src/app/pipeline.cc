@@ -160,12 +160,10 @@ bool Pipeline::check(const std::string& name) {
   ++documentsRead_;
   const std::string& shownName = name == "-" ? config_.stdinName : name;
   WordReader& words = *document->words;
-  DocumentWord found;
-  while (words.next(found)) {
-    if (isKnown(state_.dictionary, config_.lookup, found.lookup)) continue;
-    report(shownName, found);
-    if (console_.failed()) break;
-  }
+  words.forEachWord([&](const DocumentWord& found) {
+    if (!isKnown(state_.dictionary, config_.lookup, found.lookup)) report(shownName, found);
+    return !console_.failed();
+  });
   const bool readFailed = words.readFailed();
   const std::string failure = words.failure();
   document->words.reset();

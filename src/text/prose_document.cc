@@ -45,6 +45,13 @@ void ProseDocument::word(const ProseWord& word) {
   const std::size_t noted = lineCursor_;
   const std::uint64_t lineStart = noted > 0 ? lineEnds_[noted - 1] + 1 : startBefore_;
   const std::size_t column = word.at >= lineStart ? word.at - lineStart + 1 : 1;
+  if (visitor_ != nullptr) {
+    if (!visiting_) return;
+    const DocumentWord found{word.word, 1 + linesBefore_ + noted, column, word.lookup, word.at,
+                             word.end};
+    visiting_ = visitor_->visit(found);
+    return;
+  }
   const std::size_t start = words_.size();
   words_.append(word.word);
   // Most words are looked up as they are written: their bytes are kept once.
@@ -54,27 +61,45 @@ void ProseDocument::word(const ProseWord& word) {
                          1 + linesBefore_ + noted, column, word.at, word.end});
 }
 
+bool ProseDocument::readMore() {
+  if (finished_) return false;
+  bufferAt_ += fetched_;
+  fetched_ = source_.fetch(buffer_.data(), buffer_.size());
+  if (!started_) {
+    started_ = true;
+    if (source_.markDropped()) bufferAt_ = startBefore_ = 3;
+  }
+  noteLineEnds();
+  if (fetched_ == 0) {
+    finished_ = true;
+    if (source_.failed()) return false;  // The word it cut is dropped.
+    reading_->finish(splitter_);
+    splitter_.finish();
+    return true;
+  }
+  reading_->read(std::string_view(buffer_.data(), fetched_), bufferAt_, splitter_);
+  return true;
+}
+
+void ProseDocument::visitWords(Visitor& visitor) {
+  // Words already found for next() go first.
+  DocumentWord word;
+  while (given_ < found_.size()) {
+    if (!next(word) || !visitor.visit(word)) return;
+  }
+  visitor_ = &visitor;
+  visiting_ = true;
+  while (visiting_ && readMore()) {
+  }
+  visitor_ = nullptr;
+}
+
 bool ProseDocument::next(DocumentWord& word) {
   while (given_ == found_.size()) {
     found_.clear();
     words_.clear();
     given_ = 0;
-    if (finished_) return false;
-    bufferAt_ += fetched_;
-    fetched_ = source_.fetch(buffer_.data(), buffer_.size());
-    if (!started_) {
-      started_ = true;
-      if (source_.markDropped()) bufferAt_ = startBefore_ = 3;
-    }
-    noteLineEnds();
-    if (fetched_ == 0) {
-      finished_ = true;
-      if (source_.failed()) return false;  // The word it cut is dropped.
-      reading_->finish(splitter_);
-      splitter_.finish();
-      continue;
-    }
-    reading_->read(std::string_view(buffer_.data(), fetched_), bufferAt_, splitter_);
+    if (!readMore()) return false;
   }
   const Found& found = found_[given_++];
   word.word = std::string_view(words_.data() + found.start, found.wordLength);

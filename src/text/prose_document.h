@@ -52,6 +52,10 @@ class ProseDocument : public WordReader, private WordSink {
   };
 
   void word(const ProseWord& word) override;
+  // Hands each word to `visitor` as the reading finds it, with no copy.
+  void visitWords(Visitor& visitor) override;
+  // Fetches the next bytes and hands them to the reading; false once the input has ended.
+  bool readMore();
   // Notes the line ends of the bytes just fetched, forgetting those far enough behind.
   void noteLineEnds();
   static constexpr std::uint64_t LineEndWindow = 64 * 1024;
@@ -75,6 +79,9 @@ class ProseDocument : public WordReader, private WordSink {
   // bytes, word then lookup form, are in words_.
   std::vector<Found> found_;
   std::size_t given_ = 0;
+  // While visitWords() runs: where the words go, and whether it wants more.
+  Visitor* visitor_ = nullptr;
+  bool visiting_ = false;
   std::string words_;
 };
 

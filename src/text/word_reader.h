@@ -34,11 +34,40 @@ class WordReader {
   // cut by a read error is not given.
   virtual bool next(DocumentWord& word) = 0;
 
+  // Hands each word to `visit` in turn, as next() would give them, until the input ends
+  // or `visit` returns false. A reading may override it to skip a copy of each word.
+  template <typename Visit>
+  void forEachWord(Visit&& visit);
+
   // True once a read error has ended the input: what follows it was never read.
   virtual bool readFailed() const = 0;
   // Why, in the system's words ("Input/output error"); empty while nothing failed.
   virtual const std::string& failure() const = 0;
+
+ protected:
+  // Where forEachWord() hands words when a reading hands them over itself.
+  class Visitor {
+   public:
+    virtual ~Visitor() = default;
+    virtual bool visit(const DocumentWord& word) = 0;  // False: no more words.
+  };
+  // Hands every word to `visitor`; the default goes through next().
+  virtual void visitWords(Visitor& visitor) {
+    DocumentWord word;
+    while (next(word) && visitor.visit(word)) {
+    }
+  }
 };
+
+template <typename Visit>
+void WordReader::forEachWord(Visit&& visit) {
+  struct Adapter : Visitor {
+    explicit Adapter(Visit& f) : f_(f) {}
+    bool visit(const DocumentWord& word) override { return f_(word); }
+    Visit& f_;
+  } adapter(visit);
+  visitWords(adapter);
+}
 
 }  // namespace spellcheck
 
