@@ -85,7 +85,10 @@ std::unique_ptr<Reading> makeReading(std::string_view mode) {
 }
 
 std::unique_ptr<Reading> readingFor(std::string_view mode, std::string_view name) {
-  std::unique_ptr<Reading> reading = makeReading(mode.empty() ? modeForFileName(name) : mode);
+  const std::string_view byName = modeForFileName(name);
+  // "code" alone takes the language from the file's name when it names one.
+  if (mode == "code" && byName.substr(0, 5) == "code:") mode = byName;
+  std::unique_ptr<Reading> reading = makeReading(mode.empty() ? byName : mode);
   if (!reading) reading = std::make_unique<TextReading>();
   return reading;
 }

@@ -20,7 +20,8 @@ std::unique_ptr<Reading> makeReading(std::string_view mode);
 std::string_view modeForFileName(std::string_view path);
 
 // The reading `mode` names, or, when it is empty, the one for a file named `name`; plain
-// text when either names none.
+// text when either names none. "code" alone reads the language the name says, C when the
+// name says none.
 std::unique_ptr<Reading> readingFor(std::string_view mode, std::string_view name);
 
 }  // namespace spellcheck

@@ -539,11 +539,16 @@ void TexReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
         }
         std::size_t j = kTextStops.scan(b, i);
         if (proseOn()) out.prose(i, j);
+        if (j > i) closedGroup_ = false;
         i = j;
         if (i == n) break;
         const char s = b[i];
         const std::uint64_t sAt = at + i;
         ++i;
+        // "}{" parts two arguments of a command: no word runs across them.
+        const bool partsArguments = s == '{' && closedGroup_;
+        closedGroup_ = s == '}';
+        if (partsArguments) out.gap();
         switch (s) {
           case '\\':
             cmd_.clear();

@@ -82,6 +82,7 @@ class TexReading : public Reading {
   State commentReturn_ = kText;
   Held<32> cmd_;
   bool cmdLong_ = false;
+  bool closedGroup_ = false;  // In kText, the last byte read was a closing brace.
   std::uint64_t cmdAt_ = 0;
   Held<16> accent_;
   char accentCmd_ = 0;

@@ -43,6 +43,8 @@ TEST(TexReadingTest, MathAndVerbatimAreSkipped) {
 
 TEST(TexReadingTest, CommandTableDecidesArguments) {
   const ReadingCase cases[] = {
+      // Each argument of an unknown command is prose of its own: no word runs across "}{".
+      {"ArgumentsApart", "tex", "\\Developer{gene}{Gerd}\n", "gene@11 Gerd@17"},
       {"ProseCommands", "tex",
        "\\section{Intro} \\emph{one} \\textbf{two} \\footnote{three} \\caption{four}\n",
        "Intro@9 one@22 two@35 three@50 four@66"},
