@@ -342,8 +342,28 @@ void CodeReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
         break;
       }
       case kDirective:
-        // count_ is 1 once the directive is known to name a file: the line is skipped.
+        // count_ is 1 once the directive is known to name a file, 2 inside a name that ends
+        // with `directiveClose_`, 3 for a name given some other way: the name is skipped,
+        // and a comment after it on the line is read.
         if (count_ == 1) {
+          if (c == ' ' || c == '\t') {
+            ++i;
+          } else if (c == '<' || c == '"') {
+            directiveClose_ = c == '<' ? '>' : '"';
+            count_ = 2;
+            ++i;
+          } else {
+            count_ = 3;
+          }
+        } else if (count_ == 2) {
+          if (c == directiveClose_ || c == '\n') {
+            if (c != '\n') ++i;
+            count_ = 0;
+            state_ = kCode;
+          } else {
+            ++i;
+          }
+        } else if (count_ == 3) {
           i = findByte(b, i, '\n');
           if (i < n) {
             count_ = 0;

@@ -2,7 +2,8 @@
 // forms of C, C++, Java, JavaScript/TypeScript, Go, Rust, C#, shell, Python, CMake and YAML
 // (docstrings, Rust and C++ raw strings, Go raw strings, JS template literals without their
 // ${...}, C# verbatim strings, Python triple quotes, CMake bracket comments, YAML quoted
-// scalars); shell here-documents and C #include lines are skipped. Inside strings, escapes
+// scalars); shell here-documents and the file names of C #include lines are skipped. Inside
+// strings, escapes
 // (\n \t \" \x41 \u00e9 ...), variable references ($x, ${x}, $(...)) and format placeholders
 // (%s %d %-5.2f %%, {name} {0} {} {:>8}) are gaps.
 //
@@ -108,6 +109,7 @@ class CodeReading : public Reading {
   bool rawEnd_ = false;
   char dollar_ = 0;
   int count_ = 0;
+  char directiveClose_ = 0;  // What ends the file name of an #include line.
   int digits_ = 0;
   std::uint64_t depth_ = 0;
   bool star_ = false;

@@ -24,10 +24,10 @@ TEST(CodeReadingTest, CommentsAndStringsAreProse) {
        "single@9 words@16 fine@27"},
       {"CBlockCommentPunctuation", "code:c", "/* read/write *not* a*/b */ x\n",
        "read@3 write@8 not@15 a@20"},
-      {"CIncludeFileIsSkipped", "code:c",
-       "#include \"my_file.h\"\n  #  include <x.h> // line skipped\n#define MSG \"Hello there\" // "
+      {"CIncludeFileIsSkippedAndACommentAfterItIsChecked", "code:c",
+       "#include \"my_file.h\"\n  #  include <x.h> // line checked\n#define MSG \"Hello there\" // "
        "note\n",
-       "Hello@69 there@75 note@85"},
+       "line@43 checked@48 Hello@69 there@75 note@85"},
   };
   expectWords(cases);
 }
