@@ -24,6 +24,8 @@ namespace {
 
 // The most suggestions a report line gives.
 constexpr std::size_t ReportSuggestions = 5;
+// The most an answer of pipe mode gives.
+constexpr std::size_t PipeSuggestions = 10;
 
 // The reading `mode` names, or, when it is empty, the one for a file named `name`.
 std::unique_ptr<Reading> readingFor(const std::string& mode, const std::string& name) {
@@ -53,6 +55,11 @@ class Pipeline {
  private:
   // Loads every word list into the run's words. Returns false when the run is to end.
   bool loadWordLists();
+  // Loads the hunspell dictionaries. Returns false when the run is to end.
+  bool loadAffixDictionaries();
+  // Up to `max` suggestions: the hunspell dictionaries' when the run has any, else the
+  // word tree's.
+  std::vector<std::string> suggest(std::string_view word, std::size_t max);
   // Opens the document `name` and its reading; nothing after telling why it cannot be.
   std::optional<OpenDocument> open(const std::string& name);
   // Reports the unknown words of `name`. Returns false when the run is to end now.
@@ -72,12 +79,15 @@ class Pipeline {
 };
 
 int Pipeline::run() {
-  if (!loadWordLists()) return finish();
+  if (!loadWordLists() || !loadAffixDictionaries()) return finish();
   if (config_.answer == Answer::Pipe) {
     LinePieceReader input(platform::StandardInput);
-    PipeSetup setup{state_.dictionary, config_.addTo,
-                    [this](std::string_view word) { return suggester_.suggest(word); },
-                    [this](std::string_view word) { suggester_.add(word); }, config_.mode};
+    PipeSetup setup{state_.words,
+                    config_.addTo,
+                    [this](std::string_view word) { return suggest(word, PipeSuggestions); },
+                    [this](std::string_view word) { suggester_.add(word); },
+                    config_.mode,
+                    config_.makeAddFolders};
     outcome_.trouble = !runPipeMode(input, console_, setup, ProgramVersion);
     return finish();
   }
@@ -92,8 +102,11 @@ int Pipeline::run() {
     console_.write("\n");
   }
   if (config_.review) {
-    if (!reviewMisspelled(state_.misspelled, config_.addTo, console_, state_.lineBuffer,
-                          state_.answer, state_.chosenWord) &&
+    const ReviewTarget target{config_.addTo, config_.addRecord == AddRecord::ListLine,
+                              config_.trouble == TroubleStyle::Options ? &state_.words : nullptr,
+                              config_.makeAddFolders};
+    if (!reviewMisspelled(state_.misspelled, target, console_, state_.lineBuffer, state_.answer,
+                          state_.chosenWord) &&
         config_.trouble == TroubleStyle::Options) {
       outcome_.trouble = true;
     }
@@ -123,6 +136,25 @@ bool Pipeline::loadWordLists() {
     return false;
   }
   return true;
+}
+
+bool Pipeline::loadAffixDictionaries() {
+  for (const AffixFiles& files : config_.affixDictionaries) {
+    std::string reason;
+    std::unique_ptr<AffixDictionary> loaded = AffixDictionary::load(files.aff, files.dic, &reason);
+    if (!loaded) {
+      console_.complain("spellcheck: " + reason + "\n");
+      outcome_.trouble = true;
+      return false;
+    }
+    state_.words.addAffixDictionary(std::move(loaded));
+  }
+  return true;
+}
+
+std::vector<std::string> Pipeline::suggest(std::string_view word, std::size_t max) {
+  if (state_.words.hasAffixDictionaries()) return state_.words.affixSuggestions(word, max);
+  return suggester_.suggest(word, max);
 }
 
 std::optional<OpenDocument> Pipeline::open(const std::string& name) {
@@ -163,7 +195,7 @@ bool Pipeline::check(const std::string& name) {
   WordReader& words = *document->words;
   DocumentWord found;
   while (words.next(found)) {
-    if (isKnown(state_.dictionary, config_.lookup, found.lookup)) continue;
+    if (state_.words.knows(config_.lookup, found.lookup)) continue;
     report(shownName, found);
     if (console_.failed()) break;
   }
@@ -211,7 +243,7 @@ void Pipeline::report(const std::string& name, const DocumentWord& found) {
   } else {
     console_.write("  is misspelled.");
     const char* separator = " Suggestions: ";
-    for (const std::string& suggestion : suggester_.suggest(found.word, ReportSuggestions)) {
+    for (const std::string& suggestion : suggest(found.word, ReportSuggestions)) {
       console_.write(separator);
       console_.write(suggestion);
       separator = ", ";

@@ -19,6 +19,10 @@ namespace spellcheck {
 
 namespace {
 
+// Why a word cannot be added when the run has no personal list.
+constexpr char NoPersonalList[] =
+    "no personal word list: name one with -p, or set HOME or XDG_DATA_HOME";
+
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isTextSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isTextSpace(text.back())) text.remove_suffix(1);
@@ -210,7 +214,7 @@ void PipeSession::word(const ProseWord& found) {
   }
   const std::string_view word = found.word;
   {
-    if (isKnownWord(words_.words, found.lookup)) {
+    if (words_.words.knows(LookupRule::TextForms, found.lookup)) {
       if (!terse_) console_.write("*\n");
       return;
     }
@@ -256,12 +260,15 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   }
   std::string stored = word;
   stored[0] = ascii::toLower(stored[0]);
-  const bool held = words_.words.search(stored) == 1;
+  const bool held = words_.words.treeHolds(stored);
   if (how == Keep::ThisRun) {
     if (!held) acceptedOnly_.insert(stored);
   } else if (!held || acceptedOnly_.count(stored) != 0) {
     std::string reason;
-    if (appendWord(words_.addPath, word, {}, &reason)) {
+    if (words_.addPath.empty()) {
+      complain("spellcheck: cannot add '" + word + "': " + NoPersonalList + "\n");
+    } else if ((!words_.makeAddFolders || makeFoldersOf(words_.addPath, &reason)) &&
+               appendListWord(words_.addPath, word, {}, &reason)) {
       acceptedOnly_.erase(stored);
     } else {
       // Accepted for the run all the same: the editor shows it as accepted.
@@ -269,7 +276,7 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
     }
   }
   if (held) return;
-  words_.words.insert(stored);
+  words_.words.add(stored, word);
   if (words_.learn) words_.learn(stored);
 }
 

@@ -32,6 +32,10 @@ class ForwardingPlatform : public Platform {
                         std::string* err) override {
     return real_.openForAppending(path, handle, created, err);
   }
+  bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
+              std::string* err) override {
+    return real_.readAt(handle, offset, out, capacity, got, err);
+  }
   bool tryLock(int handle, bool* locked, std::string* err) override {
     return real_.tryLock(handle, locked, err);
   }
@@ -52,6 +56,14 @@ class ForwardingPlatform : public Platform {
   bool syncFolderOf(const std::string& path, std::string* err) override {
     return real_.syncFolderOf(path, err);
   }
+  bool listFolder(const std::string& path, std::vector<std::string>* names,
+                  std::string* err) override {
+    return real_.listFolder(path, names, err);
+  }
+  bool makeFolder(const std::string& path, std::string* err) override {
+    return real_.makeFolder(path, err);
+  }
+  std::string programFolder() override { return real_.programFolder(); }
   std::unique_ptr<EndingSignalsHold> holdEndingSignals() override {
     return real_.holdEndingSignals();
   }
