@@ -170,7 +170,9 @@ TEST(PersonalListTest, WordsThatCannotBeALineAreRefusedWithTheReason) {
     EXPECT_EQ(appendListWord("mine.txt", c.word, {}, &err, fake), c.want == nullptr);
     EXPECT_EQ(fake.contents("mine.txt"), c.want == nullptr ? "a\n" + c.word + "\n" : "a\n");
     // A refused word opens nothing.
-    if (c.want != nullptr) EXPECT_TRUE(fake.events().empty());
+    if (c.want != nullptr) {
+      EXPECT_TRUE(fake.events().empty());
+    }
   }
 }
 
