@@ -19,10 +19,6 @@ namespace spellcheck {
 
 namespace {
 
-// Why a word cannot be added when the run has no personal list.
-constexpr char NoPersonalList[] =
-    "no personal word list: name one with -p, or set HOME or XDG_DATA_HOME";
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isTextSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isTextSpace(text.back())) text.remove_suffix(1);
@@ -266,7 +262,7 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   } else if (!held || acceptedOnly_.count(stored) != 0) {
     std::string reason;
     if (words_.addPath.empty()) {
-      complain("spellcheck: cannot add '" + word + "': " + NoPersonalList + "\n");
+      complain("spellcheck: cannot add '" + word + "': " + NoPersonalListReason + "\n");
     } else if ((!words_.makeAddFolders || makeFoldersOf(words_.addPath, &reason)) &&
                appendListWord(words_.addPath, word, {}, &reason)) {
       acceptedOnly_.erase(stored);

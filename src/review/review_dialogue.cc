@@ -26,7 +26,7 @@ bool keep(const ReviewTarget& target, const std::string& word, Console& console,
   const auto waiting = [&] { return tellLockWait(console, target.path); };
   if (!target.listLines) return appendWord(target.path, word, waiting, err);
   if (target.path.empty()) {
-    *err = "no personal word list: name one with -p, or set HOME or XDG_DATA_HOME";
+    *err = NoPersonalListReason;
     return false;
   }
   if (target.makeFolders && !makeFoldersOf(target.path, err)) return false;

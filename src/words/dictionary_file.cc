@@ -57,6 +57,9 @@ bool appendWord(const std::string& path, std::string_view word,
 
 namespace spellcheck {
 
+const char NoPersonalListReason[] =
+    "no personal word list: name one with -p, or set HOME or XDG_DATA_HOME";
+
 bool makeFoldersOf(const std::string& path, std::string* err, Platform& platform) {
   for (std::size_t at = path.find_first_of("/\\", 1); at != std::string::npos;
        at = path.find_first_of("/\\", at + 1)) {

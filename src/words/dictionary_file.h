@@ -51,6 +51,10 @@ bool isListableWord(std::string_view word, std::string* err);
 // when the list's last byte is none.
 std::string listRecord(std::string_view tail, std::string_view word);
 
+// Why a word cannot be added in a run that has no personal list (no -p, and no place for
+// the user's own).
+extern const char NoPersonalListReason[];
+
 // Makes each missing folder on the way to the file `path`, from the top down.
 bool makeFoldersOf(const std::string& path, std::string* err,
                    Platform& platform = systemPlatform());
