@@ -28,6 +28,11 @@ const char WalkDic[] = "2\nwalk/S\ntalk\n";
 const char OtherAff[] = "SET UTF-8\n";
 const char OtherDic[] = "2\ncat\nthe\n";
 
+// DICPATH's separator and the separator the program joins a folder and a name with, on the
+// system the program under test is built for.
+std::string listSeparator() { return programIsWindows() ? ";" : ":"; }
+std::string folderSeparator() { return programIsWindows() ? "\\" : "/"; }
+
 // Replaces every "<dir>" in `text` with the test's folder.
 std::string inFolder(std::string text, const std::string& folder) {
   for (std::size_t at = text.find("<dir>"); at != std::string::npos;
@@ -102,7 +107,7 @@ TEST(DictionaryOptionTest, ByPathAndByName) {
        1},
       {"a name found in DICPATH, beside a word list",
        {"-c", "-d", "xx_YY,Dict.txt"},
-       {"DICPATH=/nowhere:<dir>/dicts"},
+       {"DICPATH=/nowhere" + listSeparator() + "<dir>/dicts"},
        Walks,
        misspelled("walkz") + count(1),
        "",
@@ -183,10 +188,16 @@ TEST(DictionaryOptionTest, ListDictionariesPrintsTheSearchPathAndThePairs) {
     ProgramInput input;
     input.environment = {"DICPATH=" + dir.file("dicts"), "XDG_DATA_HOME=" + dir.file("data")};
     const ProgramRun run = runSpellcheck(dir.path(), input, {option});
+    // Then the system's folders: /usr/share's two, or the program's and %APPDATA%'s.
     const std::string head = "Search path:\n" + dir.file("dicts") + "\n" + dir.file("data") +
-                             "/hunspell\n/usr/share/hunspell\n/usr/share/myspell\nDictionaries:\n";
+                             folderSeparator() + "hunspell\n";
     EXPECT_EQ(run.out.substr(0, head.size()), head);
-    EXPECT_NE(run.out.find("\nxx_YY " + dir.file("dicts/xx_YY") + "\n"), std::string::npos)
+    if (!programIsWindows()) {
+      EXPECT_NE(run.out.find("\n/usr/share/hunspell\n/usr/share/myspell\nDictionaries:\n"),
+                std::string::npos);
+    }
+    EXPECT_NE(run.out.find("\nxx_YY " + dir.file("dicts") + folderSeparator() + "xx_YY\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("lone"), std::string::npos);
     EXPECT_EQ(run.err, "");
@@ -223,6 +234,11 @@ TEST(DictionaryOptionTest, AddedWordsGoToThePersonalListOfTheFirstDictionary) {
        "",
        0,
        {{"pre/spellcheck/xx_YY.txt", "blorp\r\nzork\r\n"}}},
+  });
+  // Wine keeps its own files under HOME, so it cannot run without one; and a Windows
+  // program looks in %APPDATA% instead.
+  if (programIsWindows()) return;
+  runCases({
       {"HOME's data folder when XDG_DATA_HOME is unset",
        {"-a", "-d", "Dict.txt"},
        {"XDG_DATA_HOME", "HOME=<dir>/home"},
