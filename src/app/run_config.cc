@@ -51,7 +51,7 @@ bool optionRunConfig(const Options& options, const Environment& environment, Pla
   }
   config.addTo =
       options.personal.value_or(personalListPath(environment, dictionaries.front().name));
-  config.makeAddFolders = !options.personal;
+  config.makeAddFolders = !options.personal && !config.addTo.empty();
   if (!config.addTo.empty()) config.wordLists.push_back({config.addTo, true});
   config.documents = options.files;
   if (config.documents.empty()) config.documents.push_back("-");
