@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ TEST(RunDictionaryTest, AnAddedWordGoesIntoTheTreeAndEveryHunspellDictionary) {
   EXPECT_TRUE(words.knows(LookupRule::Exact, "zork"));
   words.add("zork", "Zork");  // Once in the tree.
   EXPECT_EQ(tree.search("zork"), 1);
+  // The hunspell dictionary has it too: it suggests it.
+  const std::vector<std::string> offered = words.affixSuggestions("Zorkk", 5);
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Zork"), offered.end());
 }
 
 TEST(RunDictionaryTest, SuggestionsAreMergedInTurnWithoutRepeats) {
