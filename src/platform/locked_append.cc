@@ -74,7 +74,7 @@ bool appendStep(Platform& platform, const std::string& path, std::string_view by
   for (int opening = 0; opening < MaxAppendOpenings; ++opening) {
     int file = -1;
     bool created = false;
-    if (!platform.openForAppending(path, &file, &created, why)) return false;
+    if (!platform.openForAppending(path, record != nullptr, &file, &created, why)) return false;
     FileIdentity opened;
     bool regular = false;
     if (!platform.identifyFile(file, &opened, &regular, why)) {

@@ -66,11 +66,13 @@ class Platform {
   // Opens `path` for appending bytes as they are, creating a missing file; *created tells
   // whether this call made it. Never waits: a FIFO without a reader fails at once, one with
   // a reader opens (identifyFile() then tells it is no regular file).
-  virtual bool openForAppending(const std::string& path, int* handle, bool* created,
+  // With `readable`, the handle reads too (readAt()), unless the file's permissions allow
+  // writing alone; a FIFO then opens whether or not it has a reader.
+  virtual bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                                 std::string* err) = 0;
   // Reads up to `capacity` bytes from `offset` on of the file open as `handle` (opened for
-  // appending: readable too unless the file's permissions allow writing alone); *got is
-  // fewer at the end of the file. Does not move where appends go.
+  // appending `readable`); *got is fewer at the end of the file. Does not move where
+  // appends go.
   virtual bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity,
                       std::size_t* got, std::string* err) = 0;
   // Tries to take the exclusive lock on the whole file open as `handle` (a lock that other

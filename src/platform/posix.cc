@@ -169,19 +169,19 @@ class PosixPlatform : public Platform {
     return static_cast<std::size_t>(info.st_size);
   }
 
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
     // Not even an empty file is left behind by a signal here.
     const EndingSignalsHeld held;
     // Without O_CREAT first, to know whether this call made the file. O_NONBLOCK, so that a
     // FIFO of that name is refused instead of waiting for a reader.
-    // Readable too, so that an append can see how the file ends; a file that may only be
-    // written is opened for writing alone.
-    constexpr int Flags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    constexpr int WriteFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int Flags = readable ? (WriteFlags & ~O_WRONLY) | O_RDWR : WriteFlags;
     *created = false;
     int file = retryInterrupted([&] { return ::open(path.c_str(), Flags); });
-    if (file < 0 && errno == EACCES) {
-      file = retryInterrupted([&] { return ::open(path.c_str(), (Flags & ~O_RDWR) | O_WRONLY); });
+    if (file < 0 && errno == EACCES && readable) {
+      // A file that may only be written is opened for writing alone.
+      file = retryInterrupted([&] { return ::open(path.c_str(), WriteFlags); });
     }
     if (file < 0 && errno == ENOENT) {
       file = retryInterrupted([&] { return ::open(path.c_str(), Flags | O_CREAT, 0666); });

@@ -152,14 +152,14 @@ class WindowsPlatform : public Platform {
     return static_cast<std::size_t>(info.st_size);
   }
 
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
     // Without _O_CREAT first, to know whether this call made the file.
-    // Readable too, so that an append can see how the file ends.
-    constexpr int Flags = _O_RDWR | _O_APPEND | _O_BINARY;
+    constexpr int WriteFlags = _O_WRONLY | _O_APPEND | _O_BINARY;
+    const int Flags = readable ? _O_RDWR | _O_APPEND | _O_BINARY : WriteFlags;
     *created = false;
     int file = _open(path.c_str(), Flags);
-    if (file < 0 && errno == EACCES) file = _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
+    if (file < 0 && errno == EACCES && readable) file = _open(path.c_str(), WriteFlags);
     if (file < 0 && errno == ENOENT) {
       file = _open(path.c_str(), Flags | _O_CREAT, _S_IREAD | _S_IWRITE);
       *created = file >= 0;

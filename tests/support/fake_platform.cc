@@ -176,8 +176,8 @@ std::size_t FakePlatform::sizeHint(int handle) {
   return open == nullptr ? 0 : open->file->bytes.size();
 }
 
-bool FakePlatform::openForAppending(const std::string& path, int* handle, bool* created,
-                                    std::string* err) {
+bool FakePlatform::openForAppending(const std::string& path, bool readable, int* handle,
+                                    bool* created, std::string* err) {
   *created = false;
   if (strikes(Call::OpenForAppending, err)) return false;
   if (!hasFile(path)) {
@@ -186,6 +186,7 @@ bool FakePlatform::openForAppending(const std::string& path, int* handle, bool* 
   }
   *handle = nextHandle_++;
   handles_[*handle] = Open{files_.at(path), path};
+  handles_[*handle].readable = readable;
   return true;
 }
 
@@ -202,7 +203,7 @@ bool FakePlatform::readAt(int handle, std::uint64_t offset, char* out, std::size
                           std::size_t* got, std::string* err) {
   if (strikes(Call::ReadAt, err)) return false;
   Open* open = opened(handle);
-  if (open == nullptr) return fail(err, BadHandle);
+  if (open == nullptr || !open->readable) return fail(err, BadHandle);
   const std::string& bytes = open->file->bytes;
   const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size()));
   *got = std::min(capacity, bytes.size() - from);

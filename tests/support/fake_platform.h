@@ -82,7 +82,7 @@ class FakePlatform : public Platform {
             std::string* err) override;
   void close(int handle) override;
   std::size_t sizeHint(int handle) override;
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override;
   bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
               std::string* err) override;
@@ -121,6 +121,7 @@ class FakePlatform : public Platform {
     std::string path;
     std::size_t readAt = 0;
     bool locked = false;
+    bool readable = true;  // False for a handle opened for appending alone.
   };
   class Hold;
 

@@ -28,9 +28,9 @@ class ForwardingPlatform : public Platform {
   }
   void close(int handle) override { real_.close(handle); }
   std::size_t sizeHint(int handle) override { return real_.sizeHint(handle); }
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
-    return real_.openForAppending(path, handle, created, err);
+    return real_.openForAppending(path, readable, handle, created, err);
   }
   bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
               std::string* err) override {
