@@ -128,7 +128,12 @@ std::vector<std::string> dictionaryFolders(const Environment& environment, Platf
     folders.push_back("/usr/share/hunspell");
     folders.push_back("/usr/share/myspell");
   }
-  return folders;
+  // A folder named twice is searched and listed once, where it first comes.
+  std::vector<std::string> once;
+  for (const std::string& folder : folders) {
+    if (std::find(once.begin(), once.end(), folder) == once.end()) once.push_back(folder);
+  }
+  return once;
 }
 
 FoundDictionary findDictionary(const std::string& name, const std::vector<std::string>& folders,

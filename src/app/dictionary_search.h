@@ -38,7 +38,7 @@ struct FoundDictionary {
 // The folders a bare name is searched in, in order: each of $DICPATH (':'-separated, ';'
 // on Windows; empty entries left out), the user's ($XDG_DATA_HOME/hunspell, else
 // $HOME/.local/share/hunspell), then /usr/share/hunspell and /usr/share/myspell, or on
-// Windows the program's own folder and %APPDATA%\hunspell.
+// Windows the program's own folder and %APPDATA%\hunspell. A folder named twice comes once.
 std::vector<std::string> dictionaryFolders(const Environment& environment, Platform& system,
                                            bool windows = SearchAsWindows);
 
