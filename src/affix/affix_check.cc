@@ -230,33 +230,39 @@ class Checker {
     }
   }
 
-  bool isForbidden(std::string_view w) {
+  // Whether `w` is a FORBIDDENWORD stem. (Hunspell lets FORBIDDENWORD among an affix's
+  // own flags pass; forbidden stems take part in no derivation: see firstTaker.)
+  bool isForbidden(std::string_view w) const {
     if (r_.forbidden == 0) return false;
-    if (!core_.affixesForbid) {
-      return core_.stems.find(w, [&](FlagSpan f) { return f.has(r_.forbidden); });
-    }
-    lookingForForbidden_ = true;
-    const bool found = findForm(w, Part::Whole, [](const Found&) { return true; });
-    lookingForForbidden_ = false;
-    return found;
+    bool forbidden = false;  // hunspell goes by the first homonym in the .dic
+    core_.stems.find(w, [&](FlagSpan f) {
+      if (f.has(kHiddenUpperFlag)) return false;
+      forbidden = f.has(r_.forbidden);
+      return true;
+    });
+    return forbidden;
   }
 
   // KEEPCASE words stand only as written; with CHECKSHARPS a word with ß may also be
   // capitalised (Maß) or written in capitals with SS (MASS), never with ß (MAß).
   bool keepCaseOk(const Found& f, const Variant& v) const {
-    if (!v.changedCase || v.sharps || !f.has(r_.keepCase)) return true;
+    // Only the stem's flag counts: hunspell ignores KEEPCASE among an affix's flags.
+    if (!v.changedCase || v.sharps || !f.stem.has(r_.keepCase)) return true;
     return r_.checkSharps && !typedUpperSharp_ && v.text.find("\xC3\x9F") != std::string::npos;
   }
 
   bool accepts(const Variant& v) {
-    // A KEEPCASE stem spelled like the re-cased word hides the affixed forms of its
-    // homonyms (as hunspell does): only a homonym right as it stands still counts.
-    if (v.changedCase && !v.sharps && r_.keepCase != 0 &&
-        core_.stems.find(v.text, [&](FlagSpan f) { return f.has(r_.keepCase); })) {
-      return core_.stems.find(v.text, [&](FlagSpan stem) {
+    // As in hunspell, the first homonym that is a word by itself decides a re-cased word:
+    // a KEEPCASE one makes it wrong, affixed forms of the others notwithstanding.
+    if (v.changedCase && r_.keepCase != 0) {
+      int verdict = -1;  // -1: no homonym is a word by itself; 0: wrong; 1: right
+      core_.stems.find(v.text, [&](FlagSpan stem) {
         const Found f{stem};
-        return fitsPart(f, Part::Whole) && keepCaseOk(f, v);
+        if (!fitsPart(f, Part::Whole)) return false;
+        verdict = keepCaseOk(f, v) ? 1 : 0;
+        return true;
       });
+      if (verdict >= 0) return verdict == 1;
     }
     if (findForm(v.text, Part::Whole, [&](const Found& f) { return keepCaseOk(f, v); })) {
       return true;
@@ -278,8 +284,7 @@ class Checker {
   // The checks every derivation passes, by its place in the word.
   bool fitsPart(const Found& f, Part part) const {
     if (f.stem.has(kHiddenUpperFlag)) return false;
-    if (lookingForForbidden_) return f.has(r_.forbidden);
-    if (f.has(r_.forbidden)) return false;
+    if (f.stem.has(r_.forbidden)) return false;
     if (suggesting_ && f.has(r_.noSuggest)) return false;
     if (r_.forbidWarn && f.has(r_.warn)) return false;
     const AffixRule* const applied[] = {f.prefix, f.suffix, f.outer, f.outerPrefix};
@@ -318,14 +323,31 @@ class Checker {
     return part == Part::Whole || part == Part::End || s.has(r_.compoundPermit);
   }
 
+  // Goes through the homonyms of `stem` that `takes` (they carry the affix's flag), in
+  // .dic order, until `use` succeeds; as in hunspell, a FORBIDDENWORD homonym among them
+  // ends the search unsuccessfully.
+  template <typename Takes, typename Use>
+  bool firstTaker(std::string_view stem, Takes takes, Use use) {
+    bool won = false;
+    core_.stems.find(stem, [&](FlagSpan flags) {
+      if (flags.has(kHiddenUpperFlag) || !takes(flags)) return false;
+      if (flags.has(r_.forbidden)) return true;
+      won = use(flags);
+      return won;
+    });
+    return won;
+  }
+
   // Whether `w` derives from a stem in a way that fits `part` and that `accept` takes.
   template <typename Accept>
   bool findForm(std::string_view w, Part part, Accept accept) {
     if (w.empty() || !spend()) return false;
-    if (core_.stems.find(w, [&](FlagSpan stem) {
-          Found f{stem};
-          return fitsPart(f, part) && accept(f);
-        })) {
+    if (firstTaker(
+            w, [](FlagSpan) { return true; },
+            [&](FlagSpan stem) {
+              Found f{stem};
+              return fitsPart(f, part) && accept(f);
+            })) {
       return true;
     }
     if (suffixSearch(w, part, nullptr, nullptr, accept)) return true;
@@ -356,12 +378,13 @@ class Checker {
                                       stem = p.strip;
                                       stem.append(copy.substr(copy.size() - rest));
                                       if (!p.condition.matchesStart(stem) || !spend()) return false;
-                                      return core_.stems.find(stem, [&](FlagSpan flags) {
-                                        if (!flags.has(p.flag)) return false;
-                                        Found f{flags, &p};
-                                        f.outerPrefix = &outer;
-                                        return fitsPart(f, part) && accept(f);
-                                      });
+                                      return firstTaker(
+                                          stem, [&](FlagSpan flags) { return flags.has(p.flag); },
+                                          [&](FlagSpan flags) {
+                                            Found f{flags, &p};
+                                            f.outerPrefix = &outer;
+                                            return fitsPart(f, part) && accept(f);
+                                          });
                                     });
         });
   }
@@ -396,37 +419,83 @@ class Checker {
   template <typename Accept>
   bool suffixSearch(std::string_view w, Part part, const AffixRule* prefix, const AffixRule* outer,
                     Accept& accept) {
+    // Whether rule `s` may apply here at all, whatever the stem.
+    auto usable = [&](const AffixRule& s) {
+      if (!suffixAllowed(s, part)) return false;
+      if (outer != nullptr && !s.has(outer->flag)) return false;
+      return prefix == nullptr || s.crossProduct || s.has(prefix->flag) || prefix->has(s.flag);
+    };
+    // Whether a stem with `flags` takes rule `s` (and the prefix, when there is one).
+    auto takes = [&](const AffixRule& s, FlagSpan flags) {
+      const bool sfxOnStem = flags.has(s.flag);
+      if (prefix == nullptr) return sfxOnStem;
+      // The prefix comes from the stem (both sides allowing the cross product) or from a
+      // suffix's continuation flags; the suffix from the stem or from the prefix.
+      const bool pfxOnStem = flags.has(prefix->flag);
+      const bool pfxViaSuffix = s.has(prefix->flag) || (outer && outer->has(prefix->flag));
+      return (sfxOnStem && pfxOnStem && s.crossProduct && prefix->crossProduct) ||
+             (sfxOnStem && pfxViaSuffix) || (outer == nullptr && pfxOnStem && prefix->has(s.flag));
+    };
     std::string stem;
+    std::vector<bool> blocked;
     const bool needPermit = part == Part::Begin || part == Part::Middle;
-    return forMatchingAffixes(
-        core_.suffixIndex, w, true, needPermit, [&](const AffixRule& s, std::size_t root) {
-          if (!suffixAllowed(s, part)) return false;
-          if (outer != nullptr && !s.has(outer->flag)) return false;
-          if (prefix != nullptr &&
-              !(s.crossProduct || s.has(prefix->flag) || prefix->has(s.flag))) {
-            return false;
-          }
-          stem.assign(w.data(), root);
-          stem.append(s.strip);
-          if (!s.condition.matchesEnd(stem) || !spend()) return false;
-          return core_.stems.find(stem, [&](FlagSpan flags) {
-            const bool sfxOnStem = flags.has(s.flag);
-            if (prefix != nullptr) {
-              // The prefix comes from the stem (both sides allowing the cross product) or from
-              // a suffix's continuation flags; the suffix from the stem or from the prefix.
-              const bool pfxOnStem = flags.has(prefix->flag);
-              const bool pfxViaSuffix = s.has(prefix->flag) || (outer && outer->has(prefix->flag));
-              const bool ok = (sfxOnStem && pfxOnStem && s.crossProduct && prefix->crossProduct) ||
-                              (sfxOnStem && pfxViaSuffix) ||
-                              (outer == nullptr && pfxOnStem && prefix->has(s.flag));
-              if (!ok) return false;
-            } else if (!sfxOnStem) {
-              return false;
+    return forMatchingGroups(
+        core_.suffixIndex, w, needPermit, [&](const AffixIndex::Group& g, std::size_t root) {
+          // Rules with the same strip make the same stem: one lookup for each run of them.
+          const std::vector<std::uint32_t>& rules = g.rules;
+          for (std::size_t i = 0, j = 0; i < rules.size(); i = j) {
+            const std::string& strip = r_.suffixes[rules[i]].strip;
+            bool any = false;
+            for (j = i; j < rules.size() && r_.suffixes[rules[j]].strip == strip; ++j) {
+              any = any || usable(r_.suffixes[rules[j]]);
             }
-            Found f{flags, prefix, &s, outer};
-            return fitsPart(f, part) && accept(f);
-          });
+            if (visits_ <= j - i) budget_ = 0;
+            if (budget_ == 0) return false;
+            visits_ -= j - i;
+            if (!any) continue;
+            stem.assign(w.data(), root);
+            stem.append(strip);
+            if (!spend()) return false;
+            // A forbidden homonym blocks the rules it takes for the homonyms after it.
+            blocked.assign(j - i, false);
+            const bool found = core_.stems.find(stem, [&](FlagSpan flags) {
+              if (flags.has(kHiddenUpperFlag)) return false;
+              const bool forbidden = flags.has(r_.forbidden);
+              for (std::size_t k = i; k < j; ++k) {
+                const AffixRule& s = r_.suffixes[rules[k]];
+                if (blocked[k - i] || !usable(s) || !takes(s, flags)) continue;
+                if (forbidden) {
+                  blocked[k - i] = true;
+                  continue;
+                }
+                if (!s.condition.matchesEnd(stem)) continue;
+                Found f{flags, prefix, &s, outer};
+                if (fitsPart(f, part) && accept(f)) return true;
+              }
+              return false;
+            });
+            if (found) return true;
+          }
+          return false;
         });
+  }
+
+  // Calls fn(group, rootBytes) for each affix group on the edge of `w` (see
+  // forMatchingAffixes); fn returns whether it found the word.
+  template <typename Fn>
+  bool forMatchingGroups(const AffixIndex& index, std::string_view w, bool needPermit, Fn fn) {
+    bool found = false;
+    index.forEachMatch(w, [&](const AffixIndex::Group& g) {
+      if (needPermit && !g.anyPermit) return false;
+      const std::size_t n = g.text.size();
+      if (n == w.size() && !r_.fullStrip) return false;  // something of the stem must remain
+      if (fn(g, w.size() - n)) {
+        found = true;
+        return true;
+      }
+      return budget_ == 0;
+    });
+    return found;
   }
 
   template <typename Accept>
@@ -439,11 +508,12 @@ class Checker {
           rest = p.strip;
           rest.append(w.substr(w.size() - root));
           if (!p.condition.matchesStart(rest) || !spend()) return false;
-          if (core_.stems.find(rest, [&](FlagSpan flags) {
-                if (!flags.has(p.flag)) return false;
-                Found f{flags, &p};
-                return fitsPart(f, part) && accept(f);
-              })) {
+          if (firstTaker(
+                  rest, [&](FlagSpan flags) { return flags.has(p.flag); },
+                  [&](FlagSpan flags) {
+                    Found f{flags, &p};
+                    return fitsPart(f, part) && accept(f);
+                  })) {
             return true;
           }
           const std::string inner = rest;  // the searches below reuse nothing of `rest`
@@ -700,7 +770,6 @@ class Checker {
   std::size_t visits_ = kRuleVisitsPerWord;  // affix rules looked at
   bool typedCapital_ = false;
   bool typedUpperSharp_ = false;
-  bool lookingForForbidden_ = false;
   const Variant* variant_ = nullptr;
   bool compoundRepChecked_ = false;
   bool compoundRepResult_ = true;

@@ -83,8 +83,6 @@ struct AffixCore {
   // Turkish, Azeri and Crimean Tatar dotted/dotless i.
   bool turkic = false;
   bool digitsInWords = false;
-  // Some affix rule carries FORBIDDENWORD among its continuation flags.
-  bool affixesForbid = false;
   std::string wordCharsUtf8;
 };
 

@@ -225,10 +225,6 @@ void prepareCore(AffixCore& core) {
   }
   core.prefixIndex.build(r.prefixes, false, r.compoundPermit);
   core.suffixIndex.build(r.suffixes, true, r.compoundPermit);
-  core.affixesForbid = std::any_of(r.prefixes.begin(), r.prefixes.end(),
-                                   [&](const AffixRule& a) { return a.has(r.forbidden); }) ||
-                       std::any_of(r.suffixes.begin(), r.suffixes.end(),
-                                   [&](const AffixRule& a) { return a.has(r.forbidden); });
   core.innerSuffixFlag.assign(0x10000, false);
   std::vector<bool> isSuffixFlag(0x10000, false);
   for (const AffixRule& rule : r.suffixes) isSuffixFlag[rule.flag] = true;

@@ -179,6 +179,16 @@ TEST_F(AffixDictionaryTest, AppliesPrefixesSuffixesAndConditions) {
        "2\nfoo/ZA\nbar/A\n",
        {"bar", "bars"},
        {"foo", "foos", "Foo"}},
+      {"the first homonym decides (as in hunspell)",
+       "FORBIDDENWORD Y\nSFX S Y 1\nSFX S 0 s .\n",
+       "4\nfoo/SY\nfoo/S\nbar/S\nbar/SY\n",
+       {"bar", "bars"},
+       {"foo", "foos"}},
+      {"forbidden flag on an affix forbids nothing (as in hunspell)",
+       "FORBIDDENWORD W\nSFX A Y 1\nSFX A 0 eb/W .\n",
+       "1\ncca/A\n",
+       {"cca", "ccaeb"},
+       {}},
       {"only in compound",
        "ONLYINCOMPOUND O\nCOMPOUNDFLAG C\n",
        "2\nfoo/OC\nbar/C\n",
@@ -235,6 +245,14 @@ TEST_F(AffixDictionaryTest, FollowsCapitalisationRules) {
       {"d'aix", false},
   };
   for (const auto& c : cases) EXPECT_EQ(d->check(c.word), c.want) << c.word;
+
+  // A re-cased word goes by the first homonym that is a word by itself (hunspell's order).
+  auto keepFirst = make("KEEPCASE K\n", "2\ncc/K\ncc\n");
+  expectVerdicts(*keepFirst, "KEEPCASE homonym first", {"cc"}, {"Cc", "CC"});
+  auto keepSecond = make("KEEPCASE K\n", "2\nin\nin/K\n");
+  expectVerdicts(*keepSecond, "KEEPCASE homonym second", {"in", "In", "IN"}, {});
+  auto needFirst = make("KEEPCASE K\nNEEDAFFIX N\nSFX S Y 1\nSFX S 0 0 .\n", "2\nmin/SN\nmin/K\n");
+  expectVerdicts(*needFirst, "virtual stem, then KEEPCASE", {"min"}, {"Min", "MIN"});
 }
 
 TEST_F(AffixDictionaryTest, TurkishCaseUsesDottedAndDotlessI) {
