@@ -31,10 +31,12 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION text)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A run with options needs a dictionary: hunspell's, or else the system's word list.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary | wamerican")
   # The paragraph under the summary line of Debian's Description; each line
   # is indented by one space (CPack adds it).
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "spellcheck checks text files against a word list, one word per line, and\nprints every word the list lacks, one line per occurrence, with its file,\nline and column and up to five suggestions on request. Its exit status\ntells a script or a CI job whether a word was reported. A review then lets\nthe user pick reported words and adds them to the word list or a personal\nlist, so later runs accept them. Editors such as Emacs use it through the\npipe mode and the list mode of ispell. Run with no argument, it checks\nInput.doc against Dict.txt in the current directory.")
+    "spellcheck checks text files against a hunspell dictionary or a word list,\nand prints every word they lack, one line per occurrence, with its file,\nline and column and up to five suggestions on request. Its exit status\ntells a script or a CI job whether a word was reported. A review then lets\nthe user pick reported words and adds them to a personal list, so later\nruns accept them. Editors such as Emacs use it through the\npipe mode and the list mode of ispell. Run with no argument, it checks\nInput.doc against Dict.txt in the current directory.")
   # The man page gzipped, and the changelog and copyright a Debian package carries,
   # put in the staged tree just before it is packed; the copyright holds the licence,
   # so LICENSE itself is left out of the package.

@@ -102,7 +102,7 @@ struct Model {
     if (how == '@') {
       if (!held) acceptedOnly.insert(stored);
     } else if (!held || acceptedOnly.count(stored) != 0) {
-      personal += "\r\n" + word;
+      personal += word + "\n";  // A line of its own, in a list that starts missing.
       acceptedOnly.erase(stored);
     }
     if (!held) words.insert(stored);
@@ -236,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WordTree words;
   loadDictionary(dictPath, words, lineBuffer);
+  RunDictionary dictionary(words);
   const int inputHandle = memfd_create("input", 0);
   check(write(inputHandle, input.data(), input.size()) == static_cast<ssize_t>(input.size()),
         "write input");
@@ -247,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Console console(inputHandle, screen, errors);
     LinePieceReader reader(inputHandle, capacity);
-    PipeSetup setup{words, personalPath, suggestionsFor,
+    PipeSetup setup{dictionary, personalPath, suggestionsFor,
                     [&](std::string_view word) { learned.emplace_back(word); }, ""};
     const bool fine = runPipeMode(reader, console, setup, "1.2.3");
     status = finishRun(console, StatusRule::TroubleOnly, Outcome{!fine, false});

@@ -23,7 +23,7 @@ struct OptionRow {
 void ignore(CommandLine&, const std::string&) {}
 
 const OptionRow Rows[] = {
-    {'d', "dictionary", "FILE", "a word list (default Dict.txt); FILE,FILE: several",
+    {'d', "dictionary", "NAME", "a word list, NAME.aff+.dic or hunspell NAME; A,B: all",
      [](CommandLine& into, const std::string& value) {
        for (std::size_t start = 0;;) {
          const std::size_t comma = value.find(',', start);
@@ -32,7 +32,7 @@ const OptionRow Rows[] = {
          start = comma + 1;
        }
      }},
-    {'p', "personal", "FILE", "a personal word list, read after it; takes added words",
+    {'p', "personal", "FILE", "the personal word list; added words go there",
      [](CommandLine& into, const std::string& value) { into.options.personal = value; }},
     {'c', "check", nullptr, "report only: no review, nothing written",
      [](CommandLine& into, const std::string&) { into.options.check = true; }},
@@ -56,6 +56,8 @@ const OptionRow Rows[] = {
      [](CommandLine& into, const std::string&) { into.options.interactive = true; }},
     {'\0', "no-backup", nullptr, "with -i: keep no FILE.bak of a corrected file",
      [](CommandLine& into, const std::string&) { into.options.backup = false; }},
+    {'D', "list-dictionaries", nullptr, "print the dictionary search path and what it holds",
+     [](CommandLine& into, const std::string&) { into.request = Request::ListDictionaries; }},
     {'h', "help", nullptr, "print this text and exit",
      [](CommandLine& into, const std::string&) { into.request = Request::Help; }},
     {'V', "version", nullptr, "print the version and exit",
@@ -202,7 +204,9 @@ std::string usageText() {
       "sign but an apostrophe or a hyphen inside a word; single letters, numbers, words\n"
       "with digits or '_', addresses and paths are never reported. The report and the\n"
       "review are those of the bare run, with one count over all FILEs; there is no\n"
-      "review when a FILE is standard input.\n"
+      "review when a FILE is standard input. Without -d: $DICTIONARY, else the\n"
+      "locale's hunspell dictionary, en_US, or /usr/share/dict/words. Added words go to\n"
+      "the personal list (-p, else ~/.local/share/spellcheck/NAME.txt), never to -d.\n"
       "\n";
   constexpr std::size_t HelpColumn = 25;
   std::string ignored;

@@ -14,7 +14,8 @@ namespace spellcheck {
 // A run with options.
 struct Options {
   // -d, in order (a value with commas names several); a word is known when any of them
-  // knows it. None given: Dict.txt.
+  // knows it. Each is a word list, a hunspell pair or a hunspell name (see
+  // dictionary_search.h). None given: the default dictionary.
   std::vector<std::string> dictionaries;
   std::optional<std::string> personal;   // -p: read after the word list; added words go here.
   bool check = false;                    // -c: report only.
@@ -31,12 +32,13 @@ struct Options {
 };
 
 enum class Request {
-  BareRun,      // No argument: the fixed run in the current directory.
-  OptionRun,    // A run with `options`.
-  Help,         // --help or -h (the first of it and --version wins).
-  Version,      // --version or -V.
-  PipeVersion,  // -v or -vv: pipe mode's version line, as editors ask ispell for it.
-  UsageError,   // An unknown option, or one missing its value or given one it takes none.
+  BareRun,           // No argument: the fixed run in the current directory.
+  OptionRun,         // A run with `options`.
+  Help,              // --help or -h (the first of it and --version wins).
+  Version,           // --version or -V.
+  PipeVersion,       // -v or -vv: pipe mode's version line, as editors ask ispell for it.
+  ListDictionaries,  // -D: the dictionary search path and the dictionaries in it.
+  UsageError,        // An unknown option, or one missing its value or given one it takes none.
 };
 
 struct CommandLine {

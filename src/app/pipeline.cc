@@ -24,6 +24,8 @@ namespace {
 
 // The most suggestions a report line gives.
 constexpr std::size_t ReportSuggestions = 5;
+// The most an answer of pipe mode gives.
+constexpr std::size_t PipeSuggestions = 10;
 
 // An open document and the reading of its words.
 struct OpenDocument {
@@ -46,6 +48,11 @@ class Pipeline {
  private:
   // Loads every word list into the run's words. Returns false when the run is to end.
   bool loadWordLists();
+  // Loads the hunspell dictionaries. Returns false when the run is to end.
+  bool loadAffixDictionaries();
+  // Up to `max` suggestions: the hunspell dictionaries' when the run has any, else the
+  // word tree's.
+  std::vector<std::string> suggest(std::string_view word, std::size_t max);
   // Opens the document `name` and its reading; nothing after telling why it cannot be.
   std::optional<OpenDocument> open(const std::string& name);
   // Reports the unknown words of `name`. Returns false when the run is to end now.
@@ -65,7 +72,7 @@ class Pipeline {
 };
 
 int Pipeline::run() {
-  if (!loadWordLists()) return finish();
+  if (!loadWordLists() || !loadAffixDictionaries()) return finish();
   if (config_.answer == Answer::Correct) {
     console_.flush();
     const CorrectionRequest request{config_.documents, config_.addTo, config_.backup, config_.mode};
@@ -74,9 +81,12 @@ int Pipeline::run() {
   }
   if (config_.answer == Answer::Pipe) {
     LinePieceReader input(platform::StandardInput, LinePieceReader::DefaultCapacity, system_);
-    PipeSetup setup{state_.dictionary, config_.addTo,
-                    [this](std::string_view word) { return suggester_.suggest(word); },
-                    [this](std::string_view word) { suggester_.add(word); }, config_.mode};
+    PipeSetup setup{state_.words,
+                    config_.addTo,
+                    [this](std::string_view word) { return suggest(word, PipeSuggestions); },
+                    [this](std::string_view word) { suggester_.add(word); },
+                    config_.mode,
+                    config_.makeAddFolders};
     outcome_.trouble = !runPipeMode(input, console_, setup, ProgramVersion);
     return finish();
   }
@@ -91,8 +101,11 @@ int Pipeline::run() {
     console_.write("\n");
   }
   if (config_.review) {
-    if (!reviewMisspelled(state_.misspelled, config_.addTo, console_, state_.lineBuffer,
-                          state_.answer, state_.chosenWord) &&
+    const ReviewTarget target{config_.addTo, config_.addRecord == AddRecord::ListLine,
+                              config_.trouble == TroubleStyle::Options ? &state_.words : nullptr,
+                              config_.makeAddFolders};
+    if (!reviewMisspelled(state_.misspelled, target, console_, state_.lineBuffer, state_.answer,
+                          state_.chosenWord) &&
         config_.trouble == TroubleStyle::Options) {
       outcome_.trouble = true;
     }
@@ -122,6 +135,25 @@ bool Pipeline::loadWordLists() {
     return false;
   }
   return true;
+}
+
+bool Pipeline::loadAffixDictionaries() {
+  for (const AffixFiles& files : config_.affixDictionaries) {
+    std::string reason;
+    std::unique_ptr<AffixDictionary> loaded = AffixDictionary::load(files.aff, files.dic, &reason);
+    if (!loaded) {
+      console_.complain("spellcheck: " + reason + "\n");
+      outcome_.trouble = true;
+      return false;
+    }
+    state_.words.addAffixDictionary(std::move(loaded));
+  }
+  return true;
+}
+
+std::vector<std::string> Pipeline::suggest(std::string_view word, std::size_t max) {
+  if (state_.words.hasAffixDictionaries()) return state_.words.affixSuggestions(word, max);
+  return suggester_.suggest(word, max);
 }
 
 std::optional<OpenDocument> Pipeline::open(const std::string& name) {
@@ -161,7 +193,7 @@ bool Pipeline::check(const std::string& name) {
   const std::string& shownName = name == "-" ? config_.stdinName : name;
   WordReader& words = *document->words;
   words.forEachWord([&](const DocumentWord& found) {
-    if (!isKnown(state_.dictionary, config_.lookup, found.lookup)) report(shownName, found);
+    if (!state_.words.knows(config_.lookup, found.lookup)) report(shownName, found);
     return !console_.failed();
   });
   const bool readFailed = words.readFailed();
@@ -208,7 +240,7 @@ void Pipeline::report(const std::string& name, const DocumentWord& found) {
   } else {
     console_.write("  is misspelled.");
     const char* separator = " Suggestions: ";
-    for (const std::string& suggestion : suggester_.suggest(found.word, ReportSuggestions)) {
+    for (const std::string& suggestion : suggest(found.word, ReportSuggestions)) {
       console_.write(separator);
       console_.write(suggestion);
       separator = ", ";

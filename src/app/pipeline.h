@@ -11,13 +11,15 @@
 #include "line_buffer.h"
 #include "platform.h"
 #include "run_config.h"
+#include "run_dictionary.h"
 #include "word_tree.h"
 
 namespace spellcheck {
 
 // Everything that lives for the whole run.
 struct RunState {
-  WordTree dictionary;               // The word lists' words; only read once loaded.
+  WordTree dictionary;               // The word lists' words, and those added in the run.
+  RunDictionary words{dictionary};   // That tree and the run's hunspell dictionaries.
   WordTree misspelled;               // Each distinct unknown word, for the review.
   LineBuffer lineBuffer{};           // Every bounded read of the run goes through it.
   std::int64_t misspelledCount = 0;  // Unknown word occurrences, repeats included.

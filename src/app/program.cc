@@ -1,10 +1,12 @@
 #include "program.h"
 
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "console.h"
 #include "correct_run.h"
+#include "dictionary_search.h"
 #include "exit_status.h"
 #include "pipe_mode.h"
 #include "pipeline.h"
@@ -41,8 +43,15 @@ int runProgram(int argc, char** argv) {
     case Request::UsageError:
       console.complain(usageErrorText(line.error));
       return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
+    case Request::ListDictionaries: {
+      const std::vector<std::string> folders = dictionaryFolders(systemEnvironment(), system);
+      return printOnly(console, dictionaryListing(folders, system));
+    }
     case Request::OptionRun:
-      config = optionRunConfig(line.options);
+      if (!optionRunConfig(line.options, systemEnvironment(), system, &config)) {
+        console.complain(NoDictionaryFound);
+        return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
+      }
       break;
     case Request::BareRun:
       config = bareRunConfig("");

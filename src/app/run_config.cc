@@ -20,6 +20,7 @@ RunConfig bareRunConfig(const std::string& folder) {
   config.lookup = LookupRule::Exact;
   config.wordLists = {{pathIn(folder, DictionaryFileName)}};
   config.addTo = config.wordLists.front().path;
+  config.addRecord = AddRecord::BareLine;
   config.documents = {pathIn(folder, DocumentFileName)};
   config.review = true;
   config.trouble = TroubleStyle::Bare;
@@ -27,14 +28,31 @@ RunConfig bareRunConfig(const std::string& folder) {
   return config;
 }
 
-RunConfig optionRunConfig(const Options& options) {
-  RunConfig config;
-  const std::vector<std::string> dictionaries = options.dictionaries.empty()
-                                                    ? std::vector<std::string>{DictionaryFileName}
-                                                    : options.dictionaries;
-  for (const std::string& path : dictionaries) config.wordLists.push_back({path});
-  if (options.personal) config.wordLists.push_back({*options.personal, true});
-  config.addTo = options.personal.value_or(dictionaries.front());
+bool optionRunConfig(const Options& options, const Environment& environment, Platform& system,
+                     RunConfig* result) {
+  RunConfig& config = *result;
+  config = RunConfig();
+  const std::vector<std::string> folders = dictionaryFolders(environment, system);
+  std::vector<FoundDictionary> dictionaries;
+  for (const std::string& name : options.dictionaries) {
+    dictionaries.push_back(findDictionary(name, folders, system));
+  }
+  if (dictionaries.empty()) {
+    FoundDictionary found;
+    if (!defaultDictionary(environment, folders, system, &found)) return false;
+    dictionaries.push_back(found);
+  }
+  for (const FoundDictionary& found : dictionaries) {
+    if (found.isAffix()) {
+      config.affixDictionaries.push_back({found.aff, found.dic});
+    } else {
+      config.wordLists.push_back({found.wordList});
+    }
+  }
+  config.addTo =
+      options.personal.value_or(personalListPath(environment, dictionaries.front().name));
+  config.makeAddFolders = !options.personal && !config.addTo.empty();
+  if (!config.addTo.empty()) config.wordLists.push_back({config.addTo, true});
   config.documents = options.files;
   if (config.documents.empty()) config.documents.push_back("-");
   config.mode = options.mode;
@@ -53,7 +71,7 @@ RunConfig optionRunConfig(const Options& options) {
     if (name == "-") config.review = false;  // Standard input holds no replies.
   }
   config.status = config.answer == Answer::Report ? StatusRule::Findings : StatusRule::TroubleOnly;
-  return config;
+  return true;
 }
 
 }  // namespace spellcheck

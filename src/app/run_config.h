@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "dictionary_search.h"
 #include "exit_status.h"
 #include "known_word.h"
 
@@ -39,14 +40,30 @@ struct WordListFile {
   bool missingIsEmpty = false;  // A personal list that is not there yet holds no word.
 };
 
+// A hunspell dictionary's two files.
+struct AffixFiles {
+  std::string aff;
+  std::string dic;
+};
+
+// How a word the run adds is written to `addTo`.
+enum class AddRecord {
+  BareLine,  // The bare run's: CR LF, then the word (appendWord()).
+  ListLine,  // A line of a personal list: the word and its line end (appendListWord()).
+};
+
 struct RunConfig {
   DocumentReading reading = DocumentReading::Prose;
   std::string mode;             // The reading of every document; empty: by its name.
   std::string stdinName = "-";  // Standard input's name, in reports and for its reading.
   LookupRule lookup = LookupRule::TextForms;
-  std::vector<WordListFile> wordLists;  // Loaded in order into one set of words.
-  std::string addTo;                    // Where the review and pipe mode append words.
-  std::vector<std::string> documents;   // In order; "-" is standard input.
+  std::vector<WordListFile> wordLists;        // Loaded in order into one set of words.
+  std::vector<AffixFiles> affixDictionaries;  // Loaded after the word lists, in order.
+  // Where the review and pipe mode append words; "" when the run has no place for them.
+  std::string addTo;
+  AddRecord addRecord = AddRecord::ListLine;
+  bool makeAddFolders = false;         // The folders on the way to addTo are made when missing.
+  std::vector<std::string> documents;  // In order; "-" is standard input.
   Answer answer = Answer::Report;
   bool positions = false;  // "FILE:LINE:COLUMN: " before each report line.
   bool suggest = false;    // Suggestions after each report line.
@@ -59,8 +76,13 @@ struct RunConfig {
 // The bare run: Input.doc against Dict.txt in `folder` ("" for the current directory).
 RunConfig bareRunConfig(const std::string& folder);
 
-// A run with `options`.
-RunConfig optionRunConfig(const Options& options);
+// A run with `options`: each -d found by findDictionary() in the folders of
+// dictionaryFolders(), or without -d defaultDictionary(); the personal list is -p, else
+// personalListPath() of the first dictionary's name, loaded when it is there; added words
+// go to it, never to a -d dictionary. Returns false when no -d is given and no default is
+// found (the run is then to fail with NoDictionaryFound). Files are looked for on `system`.
+bool optionRunConfig(const Options& options, const Environment& environment, Platform& system,
+                     RunConfig* config);
 
 }  // namespace spellcheck
 

@@ -1,7 +1,5 @@
 #include "correct_run.h"
 
-#include "ascii.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>

@@ -238,7 +238,7 @@ void PipeSession::word(const ProseWord& found) {
   }
   const std::string_view word = found.word;
   {
-    if (isKnownWord(words_.words, found.lookup)) {
+    if (words_.words.knows(LookupRule::TextForms, found.lookup)) {
       if (!terse_) console_.write("*\n");
       return;
     }
@@ -284,12 +284,15 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
   }
   std::string stored = word;
   stored[0] = ascii::toLower(stored[0]);
-  const bool held = words_.words.search(stored) == 1;
+  const bool held = words_.words.treeHolds(stored);
   if (how == Keep::ThisRun) {
     if (!held) acceptedOnly_.insert(stored);
   } else if (!held || acceptedOnly_.count(stored) != 0) {
     std::string reason;
-    if (appendWord(words_.addPath, word, {}, &reason)) {
+    if (words_.addPath.empty()) {
+      complain("spellcheck: cannot add '" + word + "': " + NoPersonalListReason + "\n");
+    } else if ((!words_.makeAddFolders || makeFoldersOf(words_.addPath, &reason)) &&
+               appendListWord(words_.addPath, word, {}, &reason)) {
       acceptedOnly_.erase(stored);
     } else {
       // Accepted for the run all the same: the editor shows it as accepted.
@@ -297,7 +300,7 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
     }
   }
   if (held) return;
-  words_.words.insert(stored);
+  words_.words.add(stored, word);
   if (words_.learn) words_.learn(stored);
 }
 

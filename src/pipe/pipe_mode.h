@@ -12,17 +12,18 @@
 
 #include "console.h"
 #include "line_pieces.h"
-#include "word_tree.h"
+#include "run_dictionary.h"
 
 namespace spellcheck {
 
 // What pipe mode answers from: the run's words, where added words are appended, and where
 // suggestions come from.
 struct PipeSetup {
-  // The word list and the personal list; each word accepted or added goes in too, with
-  // its first byte lowered as loading stores it.
-  WordTree& words;
-  // Where "*WORD" and "&WORD" append: the personal list, else the word list.
+  // The run's dictionaries; each word accepted or added goes in too (into the tree with
+  // its first byte lowered, as loading stores it).
+  RunDictionary& words;
+  // Where "*WORD" and "&WORD" append: the personal list, one word a line
+  // (appendListWord()).
   std::string addPath;
   // Suggestions for an unknown word, best first; may be empty.
   std::function<std::vector<std::string>(std::string_view word)> suggest;
@@ -30,6 +31,9 @@ struct PipeSetup {
   std::function<void(std::string_view word)> learn;
   // The reading of the lines (see reading.h); empty: plain text.
   std::string mode;
+  // Whether the folders on the way to `addPath` are made when missing (the default
+  // personal list's place), before each add.
+  bool makeAddFolders = false;
 };
 
 // The first line of pipe mode, and what -v prints, for the program's `version`:
@@ -43,7 +47,8 @@ std::string pipeBanner(std::string_view version);
 // OFFSET" for one without, OFFSET from the start of the line as sent, in characters while
 // the line is valid UTF-8, else in bytes; then a blank line, and the console is flushed.
 // A line that starts with a command character is that command and has no answer:
-//   *WORD  appends WORD to `addPath` and accepts it;  &WORD  the same, in lower case;
+//   *WORD  appends WORD to `addPath` (refused without one) and accepts it;  &WORD  the same, in
+//   lower case;
 //   @WORD  accepts WORD for this run;  !  terse mode;  %  normal mode;
 //   +  TeX from now on;  -  the first reading again;  ^...  checks the rest of the line;
 //   #  ~  `  accepted and ignored.

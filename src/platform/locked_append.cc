@@ -45,10 +45,28 @@ bool writeAllAndSync(Platform& platform, int file, std::string_view bytes, std::
   return platform.sync(file, err);
 }
 
-}  // namespace
+// Reads the last bytes of the file open as `file`, `length` bytes long, into `tail`.
+bool readTail(Platform& platform, int file, std::uint64_t length, std::string& tail,
+              std::string* err) {
+  const std::uint64_t from = length - std::min<std::uint64_t>(length, TailBytes);
+  tail.assign(static_cast<std::size_t>(length - from), '\0');
+  for (std::size_t have = 0; have < tail.size();) {
+    std::size_t got = 0;
+    if (!platform.readAt(file, from + have, &tail[have], tail.size() - have, &got, err)) {
+      return false;
+    }
+    if (got == 0) {
+      tail.resize(have);  // Shorter than it said: what is there is the end.
+      break;
+    }
+    have += got;
+  }
+  return true;
+}
 
-bool appendAllOrNothing(Platform& platform, const std::string& path, std::string_view bytes,
-                        const std::function<bool()>& waiting, std::string* err) {
+// The step, with the bytes given (`record` null) or made from the file's tail.
+bool appendStep(Platform& platform, const std::string& path, std::string_view bytes,
+                const RecordMaker* record, const std::function<bool()>& waiting, std::string* err) {
   std::string reason;
   std::string* const why = err != nullptr ? err : &reason;
   std::string ignored;  // The reasons of the steps whose failure changes nothing.
@@ -56,7 +74,7 @@ bool appendAllOrNothing(Platform& platform, const std::string& path, std::string
   for (int opening = 0; opening < MaxAppendOpenings; ++opening) {
     int file = -1;
     bool created = false;
-    if (!platform.openForAppending(path, &file, &created, why)) return false;
+    if (!platform.openForAppending(path, record != nullptr, &file, &created, why)) return false;
     FileIdentity opened;
     bool regular = false;
     if (!platform.identifyFile(file, &opened, &regular, why)) {
@@ -86,6 +104,16 @@ bool appendAllOrNothing(Platform& platform, const std::string& path, std::string
       platform.close(file);
       return false;
     }
+    std::string made;
+    if (record != nullptr) {
+      std::string tail;
+      if (!readTail(platform, file, length, tail, why)) {
+        platform.close(file);
+        return false;
+      }
+      made = (*record)(tail);
+      bytes = made;
+    }
     const bool done = writeAllAndSync(platform, file, bytes, why);
     if (!done) {
       platform.truncate(file, length, &ignored);
@@ -100,6 +128,18 @@ bool appendAllOrNothing(Platform& platform, const std::string& path, std::string
   }
   *why = KeptBeingReplaced;
   return false;
+}
+
+}  // namespace
+
+bool appendAllOrNothing(Platform& platform, const std::string& path, std::string_view bytes,
+                        const std::function<bool()>& waiting, std::string* err) {
+  return appendStep(platform, path, bytes, nullptr, waiting, err);
+}
+
+bool appendAllOrNothing(Platform& platform, const std::string& path, const RecordMaker& record,
+                        const std::function<bool()>& waiting, std::string* err) {
+  return appendStep(platform, path, std::string_view(), &record, waiting, err);
 }
 
 }  // namespace spellcheck

@@ -34,6 +34,17 @@ constexpr int MaxAppendOpenings = 8;
 bool appendAllOrNothing(Platform& platform, const std::string& path, std::string_view bytes,
                         const std::function<bool()>& waiting, std::string* err);
 
+// Makes the bytes to append from `tail`, the file's last bytes, read under the lock: at
+// most TailBytes, enough for a word list's last line and its line end; fewer when the
+// file is shorter, none when it is empty.
+using RecordMaker = std::function<std::string(std::string_view tail)>;
+constexpr std::size_t TailBytes = 128;
+
+// The same step, the bytes written being `record(tail)`: the tail is read (readAt) once the
+// length is known under the lock, so that no other run's record can come between.
+bool appendAllOrNothing(Platform& platform, const std::string& path, const RecordMaker& record,
+                        const std::function<bool()>& waiting, std::string* err);
+
 }  // namespace spellcheck
 
 #endif  // SPELLCHECK_LOCKED_APPEND_H_

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spellcheck {
 
@@ -65,8 +66,15 @@ class Platform {
   // Opens `path` for appending bytes as they are, creating a missing file; *created tells
   // whether this call made it. Never waits: a FIFO without a reader fails at once, one with
   // a reader opens (identifyFile() then tells it is no regular file).
-  virtual bool openForAppending(const std::string& path, int* handle, bool* created,
+  // With `readable`, the handle reads too (readAt()), unless the file's permissions allow
+  // writing alone; a FIFO then opens whether or not it has a reader.
+  virtual bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                                 std::string* err) = 0;
+  // Reads up to `capacity` bytes from `offset` on of the file open as `handle` (opened for
+  // appending `readable`); *got is fewer at the end of the file. Does not move where
+  // appends go.
+  virtual bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity,
+                      std::size_t* got, std::string* err) = 0;
   // Tries to take the exclusive lock on the whole file open as `handle` (a lock that other
   // runs of the program take too). *locked is false when another program holds it.
   virtual bool tryLock(int handle, bool* locked, std::string* err) = 0;
@@ -91,6 +99,14 @@ class Platform {
   // symbolic link may place it elsewhere). Where a program cannot sync a folder (Windows),
   // does nothing and returns true.
   virtual bool syncFolderOf(const std::string& path, std::string* err) = 0;
+
+  // The names in the folder `path` (not "." or ".."), in no particular order.
+  virtual bool listFolder(const std::string& path, std::vector<std::string>* names,
+                          std::string* err) = 0;
+  // Makes the folder `path` unless it is there already; its parent must be there.
+  virtual bool makeFolder(const std::string& path, std::string* err) = 0;
+  // The folder that holds the running program, or "" when it cannot be told.
+  virtual std::string programFolder() = 0;
 
   // Holds back the ending signals until the returned hold is destroyed. On Windows, the
   // first hold installs the console control handler that makes the events wait.

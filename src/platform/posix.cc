@@ -1,4 +1,5 @@
 // The platform on POSIX systems: file descriptors, flock, signal masks and termios.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -168,21 +169,35 @@ class PosixPlatform : public Platform {
     return static_cast<std::size_t>(info.st_size);
   }
 
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
     // Not even an empty file is left behind by a signal here.
     const EndingSignalsHeld held;
     // Without O_CREAT first, to know whether this call made the file. O_NONBLOCK, so that a
     // FIFO of that name is refused instead of waiting for a reader.
-    constexpr int Flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    constexpr int WriteFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int Flags = readable ? (WriteFlags & ~O_WRONLY) | O_RDWR : WriteFlags;
     *created = false;
     int file = retryInterrupted([&] { return ::open(path.c_str(), Flags); });
+    if (file < 0 && errno == EACCES && readable) {
+      // A file that may only be written is opened for writing alone.
+      file = retryInterrupted([&] { return ::open(path.c_str(), WriteFlags); });
+    }
     if (file < 0 && errno == ENOENT) {
       file = retryInterrupted([&] { return ::open(path.c_str(), Flags | O_CREAT, 0666); });
       *created = file >= 0;
     }
     if (file < 0) return fail(err, errno);
     *handle = file;
+    return true;
+  }
+
+  bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
+              std::string* err) override {
+    const ssize_t count = retryInterrupted(
+        [&] { return ::pread(handle, out, capacity, static_cast<off_t>(offset)); });
+    if (count < 0) return fail(err, errno);
+    *got = static_cast<std::size_t>(count);
     return true;
   }
 
@@ -249,6 +264,36 @@ class PosixPlatform : public Platform {
     const int error = errno;
     ::close(handle);
     return synced || fail(err, error);
+  }
+
+  bool listFolder(const std::string& path, std::vector<std::string>* names,
+                  std::string* err) override {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) return fail(err, errno);
+    names->clear();
+    while (const struct dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names->push_back(name);
+    }
+    ::closedir(folder);
+    return true;
+  }
+
+  bool makeFolder(const std::string& path, std::string* err) override {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    return fail(err, error);
+  }
+
+  std::string programFolder() override {
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return std::string();
+    const std::string program(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash == 0 ? 1 : slash);
   }
 
   std::unique_ptr<EndingSignalsHold> holdEndingSignals() override {

@@ -152,18 +152,30 @@ class WindowsPlatform : public Platform {
     return static_cast<std::size_t>(info.st_size);
   }
 
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
     // Without _O_CREAT first, to know whether this call made the file.
-    constexpr int Flags = _O_WRONLY | _O_APPEND | _O_BINARY;
+    constexpr int WriteFlags = _O_WRONLY | _O_APPEND | _O_BINARY;
+    const int Flags = readable ? _O_RDWR | _O_APPEND | _O_BINARY : WriteFlags;
     *created = false;
     int file = _open(path.c_str(), Flags);
+    if (file < 0 && errno == EACCES && readable) file = _open(path.c_str(), WriteFlags);
     if (file < 0 && errno == ENOENT) {
       file = _open(path.c_str(), Flags | _O_CREAT, _S_IREAD | _S_IWRITE);
       *created = file >= 0;
     }
     if (file < 0) return fail(err, errno);
     *handle = file;
+    return true;
+  }
+
+  bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
+              std::string* err) override {
+    if (_lseeki64(handle, static_cast<__int64>(offset), SEEK_SET) < 0) return fail(err, errno);
+    const unsigned int most = capacity > INT_MAX ? INT_MAX : static_cast<unsigned int>(capacity);
+    const int count = _read(handle, out, most);
+    if (count < 0) return fail(err, errno);
+    *got = static_cast<std::size_t>(count);
     return true;
   }
 
@@ -231,6 +243,40 @@ class WindowsPlatform : public Platform {
 
   // A program cannot sync a folder on Windows; NTFS keeps the new name in its journal.
   bool syncFolderOf(const std::string&, std::string*) override { return true; }
+
+  bool listFolder(const std::string& path, std::vector<std::string>* names,
+                  std::string* err) override {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return failWin32(err, GetLastError());
+    names->clear();
+    do {
+      const std::string name = entry.cFileName;
+      if (name != "." && name != "..") names->push_back(name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return true;
+  }
+
+  bool makeFolder(const std::string& path, std::string* err) override {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    const DWORD kind = GetFileAttributesA(path.c_str());
+    if (error == ERROR_ALREADY_EXISTS && kind != INVALID_FILE_ATTRIBUTES &&
+        (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return true;
+    }
+    return failWin32(err, error);
+  }
+
+  std::string programFolder() override {
+    char buffer[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::string();
+    const std::string program(buffer, length);
+    const std::size_t slash = program.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+  }
 
   std::unique_ptr<EndingSignalsHold> holdEndingSignals() override {
     return std::make_unique<ConsoleEventsHeld>();

@@ -19,7 +19,23 @@ bool tellLockWait(Console& console, const std::string& dictionaryPath) {
   return !console.failed();
 }
 
-bool reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+namespace {
+
+// Appends `word` as `target` says; on false, *err says why.
+bool keep(const ReviewTarget& target, const std::string& word, Console& console, std::string* err) {
+  const auto waiting = [&] { return tellLockWait(console, target.path); };
+  if (!target.listLines) return appendWord(target.path, word, waiting, err);
+  if (target.path.empty()) {
+    *err = NoPersonalListReason;
+    return false;
+  }
+  if (target.makeFolders && !makeFoldersOf(target.path, err)) return false;
+  return appendListWord(target.path, word, waiting, err);
+}
+
+}  // namespace
+
+bool reviewMisspelled(WordTree& misspelled, const ReviewTarget& target, Console& console,
                       LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord) {
   bool allAdded = true;
   console.write(
@@ -38,13 +54,22 @@ bool reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, C
     if (!misspelled.search(chosenWord)) {
       console.write("\nERROR: word entered was not found\n\a");
       console.pauseForKey();
-    } else if (!appendWord(dictionaryPath, chosenWord,
-                           [&] { return tellLockWait(console, dictionaryPath); })) {
+    } else if (std::string reason; !keep(target, chosenWord, console, &reason)) {
       // The word stays listed, so the user can see it was not kept and try again.
       allAdded = false;
+      if (target.listLines) {
+        const std::string file = target.path.empty() ? "" : target.path + ": ";
+        console.complain("spellcheck: " + file + "cannot add '" + chosenWord + "': " + reason +
+                         "\n");
+      }
       console.write("\nERROR: word could not be added to the dictionary\n\a");
       console.pauseForKey();
     } else {
+      if (target.words != nullptr) {
+        std::string stored = chosenWord;
+        stored[0] = ascii::toLower(stored[0]);
+        target.words->add(stored, chosenWord);
+      }
       misspelled.remove(chosenWord);
     }
     console.write("Would you like to add anymore words? ");

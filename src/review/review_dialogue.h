@@ -7,6 +7,7 @@
 
 #include "bounded_reader.h"
 #include "console.h"
+#include "run_dictionary.h"
 #include "word_tree.h"
 
 namespace spellcheck {
@@ -19,13 +20,25 @@ bool askYes(Console& console, LineBuffer& lineBuffer, std::string& answer);
 // `dictionaryPath` and the run waits for it. Returns false when the console has failed.
 bool tellLockWait(Console& console, const std::string& dictionaryPath);
 
+// Where and how the review keeps a picked word.
+struct ReviewTarget {
+  std::string path;  // The word list appended to.
+  // false: the bare run's record, CR LF and the word (appendWord()). true: a line of a
+  // personal list (appendListWord()); a word that cannot be one is refused, and a word
+  // not added is also named on standard error: "spellcheck: FILE: cannot add 'word':
+  // REASON".
+  bool listLines = false;
+  RunDictionary* words = nullptr;  // When set, told each word added (RunDictionary::add).
+  bool makeFolders = false;        // Whether missing folders on the way to `path` are made.
+};
+
 // Asks whether to review and, while the user says yes, clears the screen, lists
 // `misspelled`, reads a word into `chosenWord` and moves it from `misspelled` to the
-// word list file at `dictionaryPath`. A word that is not listed, or that cannot be
+// word list file of `target`. A word that is not listed, or that cannot be
 // written to the file, stays listed and is answered with an error and a key wait. The
 // review ends as soon as the console has failed. Returns false when a word could not be
 // written.
-bool reviewMisspelled(WordTree& misspelled, const std::string& dictionaryPath, Console& console,
+bool reviewMisspelled(WordTree& misspelled, const ReviewTarget& target, Console& console,
                       LineBuffer& lineBuffer, std::string& answer, std::string& chosenWord);
 
 }  // namespace spellcheck

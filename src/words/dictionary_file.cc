@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "locked_append.h"
 #include "platform.h"
+#include "text_words.h"
 
 namespace spellcheck {
 
@@ -50,6 +51,66 @@ bool appendWord(const std::string& path, std::string_view word,
   std::string record = "\r\n";
   record.append(word);
   return appendAllOrNothing(systemPlatform(), path, record, waiting, err);
+}
+
+}  // namespace spellcheck
+
+namespace spellcheck {
+
+const char NoPersonalListReason[] =
+    "no personal word list: name one with -p, or set HOME or XDG_DATA_HOME";
+
+bool makeFoldersOf(const std::string& path, std::string* err, Platform& platform) {
+  for (std::size_t at = path.find_first_of("/\\", 1); at != std::string::npos;
+       at = path.find_first_of("/\\", at + 1)) {
+    const std::string folder = path.substr(0, at);
+    // A drive ("C:") or a doubled separator is no folder to make.
+    if (folder.back() == ':' || folder.back() == '/' || folder.back() == '\\') continue;
+    if (!platform.makeFolder(folder, err)) return false;
+  }
+  return true;
+}
+
+bool isListableWord(std::string_view word, std::string* err) {
+  const char* why = nullptr;
+  if (word.empty()) {
+    why = "it is empty";
+  } else if (word.size() > MaxWordLength) {
+    why = "longer than a word list line holds (79 bytes)";
+  } else {
+    for (const char byte : word) {
+      if (byte == '\0') {
+        why = "it holds a NUL byte";
+      } else if (byte == '\n' || byte == '\r') {
+        why = "it holds a line end";
+      } else if (isTextSpace(byte)) {
+        why = "it holds whitespace";
+      }
+      if (why != nullptr) break;
+    }
+  }
+  if (why == nullptr) return true;
+  if (err != nullptr) *err = why;
+  return false;
+}
+
+std::string listRecord(std::string_view tail, std::string_view word) {
+  const std::size_t lastEnd = tail.rfind('\n');
+  const bool crlf = lastEnd != std::string_view::npos && lastEnd > 0 && tail[lastEnd - 1] == '\r';
+  const char* const end = crlf ? "\r\n" : "\n";
+  std::string record;
+  if (!tail.empty() && tail.back() != '\n') record = end;
+  record.append(word);
+  record += end;
+  return record;
+}
+
+bool appendListWord(const std::string& path, std::string_view word,
+                    const std::function<bool()>& waiting, std::string* err, Platform& platform) {
+  if (!isListableWord(word, err)) return false;
+  return appendAllOrNothing(
+      platform, path, [word](std::string_view tail) { return listRecord(tail, word); }, waiting,
+      err);
 }
 
 }  // namespace spellcheck

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bounded_reader.h"
+#include "platform.h"
 #include "word_tree.h"
 
 namespace spellcheck {
@@ -39,6 +40,33 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
 // why ("No space left on device").
 bool appendWord(const std::string& path, std::string_view word,
                 const std::function<bool()>& waiting = {}, std::string* err = nullptr);
+
+// Whether `word` can be a line of a personal word list: not empty, at most MaxWordLength
+// bytes, and holding no NUL byte, line end or whitespace. On false, *err (when not null)
+// says why ("it holds whitespace").
+bool isListableWord(std::string_view word, std::string* err);
+
+// The bytes that append `word` as a record of a list ending in `tail` (its last bytes):
+// `word` and a line end, LF unless the list's last line end is CR LF; first a line end
+// when the list's last byte is none.
+std::string listRecord(std::string_view tail, std::string_view word);
+
+// Why a word cannot be added in a run that has no personal list (no -p, and no place for
+// the user's own).
+extern const char NoPersonalListReason[];
+
+// Makes each missing folder on the way to the file `path`, from the top down.
+bool makeFoldersOf(const std::string& path, std::string* err,
+                   Platform& platform = systemPlatform());
+
+// Appends `word` as a line of the personal word list at `path` (creating the file when it
+// is missing): listRecord() of the file's last bytes as they are under the lock, in the
+// locked, synced, all-or-nothing append of appendWord(), on `platform`. A word that is
+// not isListableWord() is refused and nothing is written. On false, *err (when not null)
+// says why.
+bool appendListWord(const std::string& path, std::string_view word,
+                    const std::function<bool()>& waiting = {}, std::string* err = nullptr,
+                    Platform& platform = systemPlatform());
 
 }  // namespace spellcheck
 

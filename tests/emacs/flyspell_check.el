@@ -120,7 +120,7 @@
 (check "the best first" "the" (car (nth 2 (car offered))))
 (check "the word was offered" "teh" (nth 0 (car offered)))
 (check "its `i' answer adds the word to the personal list"
-       "\r\nteh" (file-text check-personal-list))
+       "teh\n" (file-text check-personal-list))
 (check "and the word is accepted from then on"
        nil (flyspell-marks "The cat sat on teh mat.\n"))
 (ispell-kill-ispell t)

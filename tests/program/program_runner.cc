@@ -45,6 +45,13 @@ bool programIsWindows() {
 
 namespace {
 
+std::string absoluteFolder(const std::string& folder) {
+  if (!folder.empty() && folder.front() == '/') return folder;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return folder;
+  return folder.empty() ? std::string(here) : std::string(here) + "/" + folder;
+}
+
 void makePipe(int ends[2]) {
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 }
@@ -83,10 +90,30 @@ ProgramRun runProgram(const std::vector<std::string>& command, const std::string
   std::vector<char*> argv = argumentVector(command);
   // The environment is made before the fork: between fork and exec the child may not
   // allocate, since another thread may have held the allocator's lock.
-  std::vector<std::string> variables = input.environment;
+  // A test's "NAME" alone unsets NAME; "NAME=value" sets it. Unless a test says otherwise,
+  // the dictionary is the folder's Dict.txt and the personal lists live in the folder's
+  // data/, whatever the machine has installed.
+  std::vector<std::string> variables;
+  std::vector<std::string> named;  // Each name the test sets or unsets, with its '='.
+  for (const std::string& variable : input.environment) {
+    const std::size_t equals = variable.find('=');
+    named.push_back(variable.substr(0, equals) + "=");
+    if (equals != std::string::npos) variables.push_back(variable);
+  }
+  const auto isNamed = [&named](const std::string& variable) {
+    for (const std::string& name : named) {
+      if (variable.compare(0, name.size(), name) == 0) return true;
+    }
+    return false;
+  };
+  for (const std::string& variable :
+       {std::string("DICTIONARY=Dict.txt"), "XDG_DATA_HOME=" + absoluteFolder(folder) + "/data"}) {
+    if (!isNamed(variable)) variables.push_back(variable);
+  }
   variables.push_back("WINEDEBUG=-all");  // Keeps wine's own diagnostics off standard error.
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    variables.push_back(*variable);  // Later copies of a name lose to the first.
+    // Later copies of a name lose to the first.
+    if (!isNamed(*variable)) variables.push_back(*variable);
   }
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(variable.data());

@@ -44,7 +44,9 @@ struct ProgramInput {
   // When not empty, standard input is this file instead of a pipe; "<closed>" starts the
   // program with no standard input at all.
   std::string file;
-  // Variables set in the program's environment, as "NAME=value".
+  // Variables set in the program's environment, as "NAME=value", or unset, as "NAME".
+  // Unless named here, DICTIONARY is "Dict.txt" (the folder's own list, as the default
+  // dictionary) and XDG_DATA_HOME the folder's "data" (so personal lists land there).
   std::vector<std::string> environment;
   // Where standard output goes. Empty: a pipe, read into ProgramRun::out. A path: that
   // file, truncated. "<closed>": the program starts with no standard output at all.
@@ -63,7 +65,7 @@ struct ProgramInput {
   std::function<void(int pid)> then;
 };
 
-// Starts `command` in `folder` with `input.environment` added, feeds its standard input,
+// Starts `command` in `folder` with `input.environment` applied, feeds its standard input,
 // and waits for the end.
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& folder,
                       const ProgramInput& input);

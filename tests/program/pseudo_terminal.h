@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,8 @@ class PseudoTerminalTest : public ::testing::Test {
   }
 
   // Starts `command` on a new terminal of 24 lines of 80 columns, in the test's folder,
-  // as a shell starts it; `inChild`, when given, runs in the child just before the program.
+  // as a shell starts it, with DICTIONARY and XDG_DATA_HOME as program_runner.h sets them;
+  // `inChild`, when given, runs in the child just before the program.
   void startOnTerminal(const std::vector<std::string>& command,
                        const std::function<void()>& inChild = {}) {
     pending_.clear();
@@ -46,6 +48,10 @@ class PseudoTerminalTest : public ::testing::Test {
     if (child_ == 0) {
       startAsFromAShell(SIG_DFL);
       if (chdir(dir_.path().c_str()) != 0) _exit(126);
+      // As every program test runs it: the folder's own list as the default dictionary,
+      // and personal lists in the folder, never in the user's own.
+      setenv("DICTIONARY", "Dict.txt", 1);
+      setenv("XDG_DATA_HOME", (dir_.path() + "/data").c_str(), 1);
       if (inChild) inChild();
       execvp(argv[0], argv.data());
       _exit(127);

@@ -25,6 +25,8 @@ const char* callName(Call call) {
       return "close";
     case Call::OpenForAppending:
       return "openForAppending";
+    case Call::ReadAt:
+      return "readAt";
     case Call::TryLock:
       return "tryLock";
     case Call::Lock:
@@ -51,6 +53,10 @@ const char* callName(Call call) {
       return "sleep";
     case Call::WriteOutput:
       return "writeOutput";
+    case Call::ListFolder:
+      return "listFolder";
+    case Call::MakeFolder:
+      return "makeFolder";
   }
   return "?";
 }
@@ -85,6 +91,18 @@ std::string FakePlatform::contents(const std::string& path) const {
 }
 
 void FakePlatform::makeNotRegular(const std::string& path) { files_.at(path)->regular = false; }
+
+bool FakePlatform::hasFolder(const std::string& path) const {
+  if (folders_.count(path) != 0) return true;
+  const std::string inside = path + "/";
+  for (const auto& file : files_) {
+    if (file.first.compare(0, inside.size(), inside) == 0) return true;
+  }
+  for (const std::string& folder : folders_) {
+    if (folder.compare(0, inside.size(), inside) == 0) return true;
+  }
+  return false;
+}
 
 void FakePlatform::failCall(Call call, int at, const std::string& reason) {
   faults_.push_back({call, at, reason});
@@ -158,8 +176,8 @@ std::size_t FakePlatform::sizeHint(int handle) {
   return open == nullptr ? 0 : open->file->bytes.size();
 }
 
-bool FakePlatform::openForAppending(const std::string& path, int* handle, bool* created,
-                                    std::string* err) {
+bool FakePlatform::openForAppending(const std::string& path, bool readable, int* handle,
+                                    bool* created, std::string* err) {
   *created = false;
   if (strikes(Call::OpenForAppending, err)) return false;
   if (!hasFile(path)) {
@@ -168,6 +186,7 @@ bool FakePlatform::openForAppending(const std::string& path, int* handle, bool* 
   }
   *handle = nextHandle_++;
   handles_[*handle] = Open{files_.at(path), path};
+  handles_[*handle].readable = readable;
   return true;
 }
 
@@ -178,6 +197,18 @@ void FakePlatform::lockTaken(Open& open) {
     --replacements_;
     setFile(open.path, open.file->bytes);
   }
+}
+
+bool FakePlatform::readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity,
+                          std::size_t* got, std::string* err) {
+  if (strikes(Call::ReadAt, err)) return false;
+  Open* open = opened(handle);
+  if (open == nullptr || !open->readable) return fail(err, BadHandle);
+  const std::string& bytes = open->file->bytes;
+  const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size()));
+  *got = std::min(capacity, bytes.size() - from);
+  std::copy_n(bytes.data() + from, *got, out);
+  return true;
 }
 
 bool FakePlatform::tryLock(int handle, bool* locked, std::string* err) {
@@ -255,6 +286,33 @@ bool FakePlatform::truncate(int handle, std::uint64_t length, std::string* err) 
 
 bool FakePlatform::syncFolderOf(const std::string&, std::string* err) {
   return !strikes(Call::SyncFolder, err);
+}
+
+bool FakePlatform::listFolder(const std::string& path, std::vector<std::string>* names,
+                              std::string* err) {
+  if (strikes(Call::ListFolder, err)) return false;
+  if (!hasFolder(path)) return fail(err, "No such file or directory");
+  const std::string inside = path + "/";
+  std::set<std::string> found;
+  const auto take = [&](const std::string& name) {
+    if (name.compare(0, inside.size(), inside) != 0) return;
+    const std::string rest = name.substr(inside.size());
+    found.insert(rest.substr(0, rest.find('/')));
+  };
+  for (const auto& file : files_) take(file.first);
+  for (const std::string& folder : folders_) take(folder);
+  names->assign(found.begin(), found.end());
+  return true;
+}
+
+bool FakePlatform::makeFolder(const std::string& path, std::string* err) {
+  if (strikes(Call::MakeFolder, err)) return false;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !hasFolder(path.substr(0, slash))) {
+    return fail(err, "No such file or directory");
+  }
+  folders_.insert(path);
+  return true;
 }
 
 std::unique_ptr<EndingSignalsHold> FakePlatform::holdEndingSignals() {

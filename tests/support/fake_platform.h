@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ enum class Call {
   Read,
   Close,
   OpenForAppending,
+  ReadAt,
   TryLock,
   Lock,
   IdentifyFile,
@@ -33,6 +35,8 @@ enum class Call {
   Release,  // It ends.
   Sleep,
   WriteOutput,
+  ListFolder,
+  MakeFolder,
 };
 const char* callName(Call call);
 
@@ -49,6 +53,9 @@ class FakePlatform : public Platform {
   bool hasFile(const std::string& path) const;
   std::string contents(const std::string& path) const;  // "" when missing.
   void makeNotRegular(const std::string& path);         // A FIFO, say.
+  // Folders: a file's path names its folder before its last '/'; a folder is there when
+  // made, or when a file lies in it.
+  bool hasFolder(const std::string& path) const;
 
   // The `at`-th call of `call` (counted from 1) fails with `reason`. Adds to the faults
   // set before.
@@ -75,8 +82,10 @@ class FakePlatform : public Platform {
             std::string* err) override;
   void close(int handle) override;
   std::size_t sizeHint(int handle) override;
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override;
+  bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
+              std::string* err) override;
   bool tryLock(int handle, bool* locked, std::string* err) override;
   bool lock(int handle, std::string* err) override;
   bool identifyFile(int handle, FileIdentity* identity, bool* regular, std::string* err) override;
@@ -86,6 +95,10 @@ class FakePlatform : public Platform {
   bool sync(int handle, std::string* err) override;
   bool truncate(int handle, std::uint64_t length, std::string* err) override;
   bool syncFolderOf(const std::string& path, std::string* err) override;
+  bool listFolder(const std::string& path, std::vector<std::string>* names,
+                  std::string* err) override;
+  bool makeFolder(const std::string& path, std::string* err) override;
+  std::string programFolder() override { return "/program"; }
   std::unique_ptr<EndingSignalsHold> holdEndingSignals() override;
   void sleepMilliseconds(int milliseconds) override;
   void prepareStandardHandles() override {}
@@ -108,6 +121,7 @@ class FakePlatform : public Platform {
     std::string path;
     std::size_t readAt = 0;
     bool locked = false;
+    bool readable = true;  // False for a handle opened for appending alone.
   };
   class Hold;
 
@@ -120,6 +134,7 @@ class FakePlatform : public Platform {
   // one replaced since; a File's lockedHere is true exactly while one Open holds its lock.
   std::map<std::string, std::shared_ptr<File>> files_;
   std::map<int, Open> handles_;
+  std::set<std::string> folders_;  // Made by makeFolder().
   std::map<int, std::string> screens_;
   std::map<Call, int> calls_;  // How many of each so far.
   struct Fault {

@@ -28,9 +28,13 @@ class ForwardingPlatform : public Platform {
   }
   void close(int handle) override { real_.close(handle); }
   std::size_t sizeHint(int handle) override { return real_.sizeHint(handle); }
-  bool openForAppending(const std::string& path, int* handle, bool* created,
+  bool openForAppending(const std::string& path, bool readable, int* handle, bool* created,
                         std::string* err) override {
-    return real_.openForAppending(path, handle, created, err);
+    return real_.openForAppending(path, readable, handle, created, err);
+  }
+  bool readAt(int handle, std::uint64_t offset, char* out, std::size_t capacity, std::size_t* got,
+              std::string* err) override {
+    return real_.readAt(handle, offset, out, capacity, got, err);
   }
   bool tryLock(int handle, bool* locked, std::string* err) override {
     return real_.tryLock(handle, locked, err);
@@ -52,6 +56,14 @@ class ForwardingPlatform : public Platform {
   bool syncFolderOf(const std::string& path, std::string* err) override {
     return real_.syncFolderOf(path, err);
   }
+  bool listFolder(const std::string& path, std::vector<std::string>* names,
+                  std::string* err) override {
+    return real_.listFolder(path, names, err);
+  }
+  bool makeFolder(const std::string& path, std::string* err) override {
+    return real_.makeFolder(path, err);
+  }
+  std::string programFolder() override { return real_.programFolder(); }
   std::unique_ptr<EndingSignalsHold> holdEndingSignals() override {
     return real_.holdEndingSignals();
   }

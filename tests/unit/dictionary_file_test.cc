@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fake_platform.h"
 #include "temp_dir.h"
 #include "tree_listing.h"
 
@@ -118,6 +119,75 @@ TEST_F(DictionaryFileTest, WriteOnlyFileTakesAWord) {
   EXPECT_TRUE(appendWord(dir_.file("Dict.txt"), "colour"));
   std::filesystem::permissions(dir_.file("Dict.txt"), std::filesystem::perms::owner_all);
   EXPECT_EQ(dir_.read("Dict.txt"), "apple\r\ncolour");
+}
+
+// A personal list's record: the word and a line end, of the kind the list's last line
+// end is; a list whose last byte is not a line end gets one first.
+TEST(PersonalListTest, RecordFollowsTheListsLineEnds) {
+  const struct {
+    const char* name;
+    std::string tail;
+    std::string want;
+  } cases[] = {
+      {"empty list", "", "word\n"},
+      {"LF list", "the\ncat\n", "word\n"},
+      {"CR LF list", "the\r\ncat\r\n", "word\r\n"},
+      {"LF list without its last line end", "the\ncat", "\nword\n"},
+      {"CR LF list without its last line end", "the\r\ncat", "\r\nword\r\n"},
+      {"one line without a line end", "cat", "\nword\n"},
+      {"the last line end decides", "a\r\nb\n", "word\n"},
+      {"a lone CR is no line end", "cat\r", "\nword\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(listRecord(c.tail, "word"), c.want);
+  }
+}
+
+TEST(PersonalListTest, WordsThatCannotBeALineAreRefusedWithTheReason) {
+  const struct {
+    std::string word;
+    const char* want;  // nullptr: listable.
+  } cases[] = {
+      {"colour", nullptr},
+      {std::string(79, 'x'), nullptr},
+      {"", "it is empty"},
+      {std::string(80, 'x'), "longer than a word list line holds (79 bytes)"},
+      {std::string("col\0our", 7), "it holds a NUL byte"},
+      {"col\nour", "it holds a line end"},
+      {"colour\r", "it holds a line end"},
+      {"two words", "it holds whitespace"},
+      {"tab\tbed", "it holds whitespace"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::string err;
+    EXPECT_EQ(isListableWord(c.word, &err), c.want == nullptr);
+    EXPECT_EQ(err, c.want == nullptr ? "" : c.want);
+    FakePlatform fake;
+    fake.setFile("mine.txt", "a\n");
+    err.clear();
+    EXPECT_EQ(appendListWord("mine.txt", c.word, {}, &err, fake), c.want == nullptr);
+    EXPECT_EQ(fake.contents("mine.txt"), c.want == nullptr ? "a\n" + c.word + "\n" : "a\n");
+    // A refused word opens nothing.
+    if (c.want != nullptr) {
+      EXPECT_TRUE(fake.events().empty());
+    }
+  }
+}
+
+TEST(PersonalListTest, TheFoldersOnTheWayAreMade) {
+  FakePlatform fake;
+  fake.makeFolder("/home", nullptr);
+  std::string err;
+  EXPECT_TRUE(makeFoldersOf("/home/ann/.local/share/spellcheck/en_US.txt", &err, fake)) << err;
+  EXPECT_TRUE(fake.hasFolder("/home/ann/.local/share/spellcheck"));
+  EXPECT_TRUE(
+      appendListWord("/home/ann/.local/share/spellcheck/en_US.txt", "colour", {}, &err, fake));
+  EXPECT_EQ(fake.contents("/home/ann/.local/share/spellcheck/en_US.txt"), "colour\n");
+  fake.failCall(Call::MakeFolder, 7, "Permission denied");
+  EXPECT_FALSE(makeFoldersOf("/home/bob/x/en_US.txt", &err, fake));
+  EXPECT_EQ(err, "Permission denied");
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ const std::string Record = "\r\nszat";
 // The calls of one opening that must run with the ending signals held, and those that
 // must not.
 bool heldCall(Call call) {
-  return call == Call::IdentifyPath || call == Call::FileLength || call == Call::Write ||
-         call == Call::Sync || call == Call::Truncate || call == Call::SyncFolder;
+  return call == Call::IdentifyPath || call == Call::FileLength || call == Call::ReadAt ||
+         call == Call::Write || call == Call::Sync || call == Call::Truncate ||
+         call == Call::SyncFolder;
 }
 bool freeCall(Call call) {
   return call == Call::OpenForAppending || call == Call::IdentifyFile || call == Call::TryLock ||
@@ -87,6 +88,49 @@ TEST(LockedAppendTest, RecordIsAddedUnderTheLockWithTheSignalsHeld) {
     EXPECT_EQ(countOf(fake, Call::Hold), 1);
     expectSignalsHeldFromTheNameCheckToTheClose(fake);
   }
+}
+
+// A record made from the file's tail: it is read under the lock, with the signals held,
+// and holds the last TailBytes bytes at most; a read that fails writes nothing.
+TEST(LockedAppendTest, RecordMadeFromTheTailReadUnderTheLock) {
+  const std::string longList = std::string(300, 'a') + "\r\nzork";
+  const struct {
+    const char* name;
+    std::string before;  // "<missing>": no list.
+    std::string wantTail;
+  } cases[] = {
+      {"missing list: no tail", "<missing>", ""},
+      {"empty list: no tail", "", ""},
+      {"a short list: all of it", "a\n", "a\n"},
+      {"a long list: its last bytes", longList, longList.substr(longList.size() - TailBytes)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    if (c.before != "<missing>") fake.setFile(List, c.before);
+    std::string seen = "<not called>";
+    std::string err;
+    EXPECT_TRUE(appendAllOrNothing(
+        fake, List,
+        [&](std::string_view tail) {
+          seen = std::string(tail);
+          return std::string("szat\n");
+        },
+        {}, &err))
+        << err;
+    EXPECT_EQ(seen, c.wantTail);
+    EXPECT_EQ(fake.contents(List), (c.before == "<missing>" ? "" : c.before) + "szat\n");
+    expectSignalsHeldFromTheNameCheckToTheClose(fake);
+  }
+  FakePlatform fake;
+  fake.setFile(List, Old);
+  fake.failCall(Call::ReadAt, 1, "Input/output error");
+  std::string err;
+  EXPECT_FALSE(appendAllOrNothing(
+      fake, List, [](std::string_view) { return std::string("szat\n"); }, {}, &err));
+  EXPECT_EQ(err, "Input/output error");
+  EXPECT_EQ(fake.contents(List), Old);
+  EXPECT_EQ(fake.openHandles(), 0);
 }
 
 // Every call of the append fails in turn, the first, second, ... of its kind, until the

@@ -1,0 +1,110 @@
+// What checking and suggesting share inside an AffixDictionary: the rules, the stems and
+// the affix indexes built from them. Internal to the affix folder.
+#ifndef SPELLCHECK_AFFIX_AFFIX_CORE_H_
+#define SPELLCHECK_AFFIX_AFFIX_CORE_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "affix_rules.h"
+#include "stem_table.h"
+
+namespace spellcheck {
+
+// Affix rules grouped by their affix text, for one kind (prefixes or suffixes), so that
+// all the affixes on the end (or start) of a word are found with one probe per length:
+// the hash of a text is taken from the word's edge inwards, one byte more per length.
+class AffixIndex {
+ public:
+  struct Group {
+    std::string text;
+    std::vector<std::uint32_t> rules;  // ordered by strip so equal stems follow each other
+    bool anyPermit = false;            // some rule carries COMPOUNDPERMITFLAG
+  };
+
+  // Builds the index over `rules` (suffixes when `fromEnd`); `permit` is COMPOUNDPERMITFLAG.
+  void build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit);
+
+  // Calls fn(group) for each group whose text ends (or starts) `w`, shortest first,
+  // including the empty text; stops when fn returns true and returns whether it did.
+  template <typename Fn>
+  bool forEachMatch(std::string_view w, Fn fn) const {
+    if (slots_.empty()) return false;
+    std::uint64_t h = kSeed;
+    const std::size_t limit = std::min(w.size(), maxLength_);
+    for (std::size_t n = 0;; ++n) {
+      if (lengths_[n]) {
+        const std::string_view text = fromEnd_ ? w.substr(w.size() - n) : w.substr(0, n);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = mix(h, n) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+          const Group& g = groups_[slots_[i] - 1];
+          if (g.text == text) {
+            if (fn(g)) return true;
+            break;
+          }
+        }
+      }
+      if (n == limit) return false;
+      const unsigned char byte = static_cast<unsigned char>(fromEnd_ ? w[w.size() - 1 - n] : w[n]);
+      h = (h ^ byte) * 1099511628211ull;
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kSeed = 1469598103934665603ull;
+  static std::size_t mix(std::uint64_t h, std::size_t n) {
+    h ^= n * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+  // Invariants: slots_ is empty or a power of two at most half full, each nonzero slot
+  // naming groups_[slot - 1]; lengths_[n] is true iff some group's text has n bytes, and
+  // lengths_ has maxLength_ + 1 entries.
+  std::vector<Group> groups_;
+  std::vector<std::uint32_t> slots_;
+  std::vector<bool> lengths_;
+  std::size_t maxLength_ = 0;
+  bool fromEnd_ = true;
+};
+
+struct AffixCore {
+  AffixRules rules;
+  StemTable stems;
+  AffixIndex prefixIndex;
+  AffixIndex suffixIndex;
+  // Flags some suffix names among its continuation flags (the outer suffix of two).
+  std::vector<bool> innerSuffixFlag;
+  // Flags some prefix names among its continuation flags (COMPLEXPREFIXES).
+  std::vector<bool> innerPrefixFlag;
+  // Turkish, Azeri and Crimean Tatar dotted/dotless i.
+  bool turkic = false;
+  bool digitsInWords = false;
+  std::string wordCharsUtf8;
+};
+
+// Builds the indexes and derived settings after the rules and stems are read.
+void prepareCore(AffixCore& core);
+// The input conversions (ICONV) and IGNORE characters applied to a typed word.
+std::string normalizeInput(const AffixCore& core, std::string_view word);
+// Whether `word` is correct. With `suggesting`, NOSUGGEST words count as wrong. When
+// `lookups` is given, the stem lookups spent come off it and at most *lookups are spent.
+bool checkWord(const AffixCore& core, std::string_view word, bool suggesting,
+               std::size_t* lookups = nullptr);
+// Up to `max` corrections for `word`.
+std::vector<std::string> suggestWords(const AffixCore& core, std::string_view word,
+                                      std::size_t max);
+
+// Case helpers that honour the Turkic i.
+enum class CaseKind { Lower, Title, Upper, Mixed };
+CaseKind caseKindOf(std::string_view word);
+std::string lowerText(const AffixCore& core, std::string_view word);
+std::string upperText(const AffixCore& core, std::string_view word);
+std::string titleText(const AffixCore& core, std::string_view word);
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_AFFIX_AFFIX_CORE_H_

@@ -1,0 +1,450 @@
+#include "affix_dictionary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "affix_core.h"
+#include "unicode.h"
+
+namespace spellcheck {
+namespace {
+
+bool readFile(const std::string& path, std::string* out, std::string* err) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (err) *err = path + ": No such file or directory";
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    if (err) *err = path + ": cannot be read";
+    return false;
+  }
+  *out = buffer.str();
+  return true;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string fromEightBit(std::string_view text, const char32_t* table) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      unicode::appendUtf8(out, table[byte]);
+    }
+  }
+  return out;
+}
+
+// The table that converts the files to UTF-8, nullptr when they are UTF-8 already.
+// Returns false for a set this program does not know whose text is not UTF-8 either.
+bool pickCharset(std::string_view rawAff, const char32_t** table, std::string* name) {
+  *name = findEncoding(rawAff);
+  *table = nullptr;
+  if (sameName(*name, "UTF-8") || sameName(*name, "UTF8")) return true;
+  if (name->empty()) {
+    if (!unicode::isValidUtf8(rawAff)) *table = unicode::charsetTable("ISO8859-1");
+    return true;
+  }
+  *table = unicode::charsetTable(*name);
+  return *table != nullptr || unicode::isValidUtf8(rawAff);
+}
+
+std::string withoutIgnored(const std::u32string& ignore, std::string_view word) {
+  if (ignore.empty()) return std::string(word);
+  std::string out;
+  for (std::size_t at = 0; at < word.size();) {
+    const unicode::Decoded d = unicode::decodeUtf8(word, at);
+    if (!std::binary_search(ignore.begin(), ignore.end(), d.code)) {
+      out.append(word.substr(at, d.length));
+    }
+    at += d.length;
+  }
+  return out;
+}
+
+// Stores .dic lines into the core's stem table, sharing equal flag sets.
+class StemLoader {
+ public:
+  explicit StemLoader(AffixCore& core) : core_(core) {}
+
+  void addWord(std::string_view word, const std::vector<Flag>& flags) {
+    std::string stem = withoutIgnored(core_.rules.ignore, word);
+    if (stem.empty()) return;
+    core_.stems.insert(stem, handleOf(flags));
+    // An entry with capitals inside (iPod, McDonald) is also right in all capitals.
+    const bool keep = core_.rules.keepCase != 0 &&
+                      std::binary_search(flags.begin(), flags.end(), core_.rules.keepCase);
+    if (!keep && caseKindOf(stem) == CaseKind::Mixed) {
+      core_.stems.insert(upperText(core_, stem), handleOf({kHiddenUpperFlag}));
+    }
+  }
+
+  // Reads one .dic line: word[/flags] [morphological fields].
+  void addLine(std::string_view line) {
+    std::string word;
+    std::string_view flagField;
+    std::size_t at = 0;
+    bool hasFlags = false;
+    for (; at < line.size(); ++at) {
+      const char c = line[at];
+      if (c == '\\' && at + 1 < line.size() && line[at + 1] == '/') {
+        word.push_back('/');
+        ++at;
+      } else if (c == '/' && !word.empty()) {
+        hasFlags = true;
+        break;
+      } else if (c == '\t') {
+        break;
+      } else if (c == ' ' && at + 3 < line.size() && line[at + 3] == ':' && line[at + 1] != ' ' &&
+                 line[at + 2] != ' ') {
+        break;  // a morphological field such as " po:noun"
+      } else {
+        word.push_back(c);
+      }
+    }
+    if (hasFlags) {
+      const std::size_t from = at + 1;
+      std::size_t end = from;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+      flagField = line.substr(from, end - from);
+      at = end;
+    }
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+    if (word.empty()) return;
+    addWord(word, core_.rules.flagsOf(flagField));
+    addPhonetic(word, line.substr(std::min(at, line.size())));
+  }
+
+ private:
+  std::uint32_t handleOf(const std::vector<Flag>& flags) {
+    const std::vector<Flag>& key = flags;
+    auto it = handles_.find(key);
+    if (it != handles_.end()) return it->second;
+    const std::uint32_t h = core_.stems.addFlags(flags);
+    handles_.emplace(key, h);
+    return h;
+  }
+
+  // "ph:" fields become replacements that lead to this word.
+  void addPhonetic(std::string_view word, std::string_view rest) {
+    std::size_t at = 0;
+    while ((at = rest.find("ph:", at)) != std::string_view::npos) {
+      if (at > 0 && rest[at - 1] != ' ' && rest[at - 1] != '\t') {
+        at += 3;
+        continue;
+      }
+      std::size_t end = at + 3;
+      while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+      std::string value(rest.substr(at + 3, end - at - 3));
+      at = end;
+      Replacement rep;
+      const std::size_t arrow = value.find("->");
+      if (arrow != std::string::npos) {
+        rep.from = value.substr(0, arrow);
+        rep.to = value.substr(arrow + 2);
+      } else if (!value.empty() && value.back() == '*') {
+        value.pop_back();
+        if (value.empty() || word.size() < 2) continue;
+        rep.from = value.substr(0, value.size() - 1);
+        rep.to = std::string(word.substr(0, word.size() - 1));
+      } else {
+        rep.from = value;
+        rep.to = std::string(word);
+      }
+      if (rep.from.empty() || core_.rules.replacements.size() > 100000) continue;
+      core_.rules.replacements.push_back(rep);
+    }
+  }
+
+  AffixCore& core_;
+  std::map<std::vector<Flag>, std::uint32_t> handles_;
+};
+
+}  // namespace
+
+void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit) {
+  fromEnd_ = fromEnd;
+  std::unordered_map<std::string, std::uint32_t> numbers;
+  for (std::uint32_t i = 0; i < rules.size(); ++i) {
+    auto [it, fresh] = numbers.emplace(rules[i].text, static_cast<std::uint32_t>(groups_.size()));
+    if (fresh) groups_.push_back({rules[i].text, {}});
+    groups_[it->second].rules.push_back(i);
+    if (rules[i].has(permit)) groups_[it->second].anyPermit = true;
+  }
+  maxLength_ = 0;
+  for (Group& g : groups_) {
+    std::stable_sort(g.rules.begin(), g.rules.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return rules[a].strip < rules[b].strip;
+    });
+    maxLength_ = std::max(maxLength_, g.text.size());
+  }
+  lengths_.assign(maxLength_ + 1, false);
+  std::size_t size = 16;
+  while (size < groups_.size() * 2) size *= 2;
+  slots_.assign(groups_.empty() ? 0 : size, 0);
+  for (std::uint32_t n = 0; n < groups_.size(); ++n) {
+    const std::string& text = groups_[n].text;
+    lengths_[text.size()] = true;
+    std::uint64_t h = kSeed;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const unsigned char byte =
+          static_cast<unsigned char>(fromEnd ? text[text.size() - 1 - k] : text[k]);
+      h = (h ^ byte) * 1099511628211ull;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = mix(h, text.size()) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = n + 1;
+  }
+}
+
+void prepareCore(AffixCore& core) {
+  AffixRules& r = core.rules;
+  for (auto* list : {&r.prefixes, &r.suffixes}) {
+    for (AffixRule& rule : *list) {
+      rule.text = withoutIgnored(r.ignore, rule.text);
+      rule.strip = withoutIgnored(r.ignore, rule.strip);
+    }
+  }
+  core.prefixIndex.build(r.prefixes, false, r.compoundPermit);
+  core.suffixIndex.build(r.suffixes, true, r.compoundPermit);
+  core.innerSuffixFlag.assign(0x10000, false);
+  std::vector<bool> isSuffixFlag(0x10000, false);
+  for (const AffixRule& rule : r.suffixes) isSuffixFlag[rule.flag] = true;
+  for (const AffixRule& rule : r.suffixes) {
+    for (Flag f : rule.flags) {
+      if (isSuffixFlag[f]) core.innerSuffixFlag[f] = true;
+    }
+  }
+  core.innerPrefixFlag.assign(0x10000, false);
+  std::vector<bool> isPrefixFlag(0x10000, false);
+  for (const AffixRule& rule : r.prefixes) isPrefixFlag[rule.flag] = true;
+  for (const AffixRule& rule : r.prefixes) {
+    for (Flag f : rule.flags) {
+      if (isPrefixFlag[f]) core.innerPrefixFlag[f] = true;
+    }
+  }
+  const std::string& lang = r.language;
+  core.turkic = lang.rfind("tr", 0) == 0 || lang.rfind("az", 0) == 0 || lang.rfind("crh", 0) == 0;
+  core.wordCharsUtf8 = r.wordChars;
+  core.digitsInWords = std::any_of(r.wordChars.begin(), r.wordChars.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (!core.digitsInWords && !r.compoundRules.empty()) {
+    for (char d = '0'; d <= '9' && !core.digitsInWords; ++d) {
+      core.stems.find(std::string_view(&d, 1), [&](FlagSpan flags) {
+        for (Flag f : r.compoundRuleFlags) {
+          if (flags.has(f)) core.digitsInWords = true;
+        }
+        return core.digitsInWords;
+      });
+    }
+  }
+}
+
+CaseKind caseKindOf(std::string_view word) {
+  std::size_t upper = 0, lower = 0;
+  bool firstUpper = false;
+  for (std::size_t at = 0; at < word.size();) {
+    const unicode::Decoded d = unicode::decodeUtf8(word, at);
+    // By the mappings, not the categories: ß has no upper-case letter of its own, so
+    // FUßNOTEN counts as all capitals.
+    if (unicode::toLower(d.code) != d.code) {
+      if (at == 0) firstUpper = true;
+      ++upper;
+    } else if (unicode::toUpper(d.code) != d.code) {
+      ++lower;
+    }
+    at += d.length;
+  }
+  if (upper == 0) return CaseKind::Lower;
+  if (lower == 0)
+    return upper == 1 && firstUpper && unicode::characterCount(word) == 1 ? CaseKind::Title
+                                                                          : CaseKind::Upper;
+  if (firstUpper && upper == 1) return CaseKind::Title;
+  return CaseKind::Mixed;
+}
+
+std::string lowerText(const AffixCore& core, std::string_view word) {
+  if (!core.turkic) return unicode::toLowerUtf8(word);
+  std::string out;
+  for (std::size_t at = 0; at < word.size();) {
+    const unicode::Decoded d = unicode::decodeUtf8(word, at);
+    if (d.code == U'I') {
+      unicode::appendUtf8(out, U'\u0131');
+    } else if (d.code == U'\u0130') {
+      out.push_back('i');
+    } else {
+      out.append(unicode::toLowerUtf8(word.substr(at, d.length)));
+    }
+    at += d.length;
+  }
+  return out;
+}
+
+std::string upperText(const AffixCore& core, std::string_view word) {
+  if (!core.turkic) return unicode::toUpperUtf8(word);
+  std::string out;
+  for (std::size_t at = 0; at < word.size();) {
+    const unicode::Decoded d = unicode::decodeUtf8(word, at);
+    if (d.code == U'i') {
+      unicode::appendUtf8(out, U'\u0130');
+    } else {
+      out.append(unicode::toUpperUtf8(word.substr(at, d.length)));
+    }
+    at += d.length;
+  }
+  return out;
+}
+
+std::string titleText(const AffixCore& core, std::string_view word) {
+  if (word.empty()) return std::string();
+  const unicode::Decoded d = unicode::decodeUtf8(word, 0);
+  std::string out;
+  if (core.turkic && d.code == U'i') {
+    unicode::appendUtf8(out, U'\u0130');
+  } else if (d.valid) {
+    unicode::appendUtf8(out, unicode::toTitle(d.code));
+  } else {
+    out.push_back(word[0]);
+  }
+  out.append(lowerText(core, word.substr(d.length)));
+  return out;
+}
+
+std::string normalizeInput(const AffixCore& core, std::string_view word) {
+  const auto& conversions = core.rules.inputConversions;
+  std::string converted;
+  if (conversions.empty()) {
+    converted = std::string(word);
+  } else {
+    for (std::size_t at = 0; at < word.size();) {
+      const std::pair<std::string, std::string>* best = nullptr;
+      for (const auto& c : conversions) {
+        if (!c.first.empty() && word.compare(at, c.first.size(), c.first) == 0 &&
+            (best == nullptr || c.first.size() > best->first.size())) {
+          best = &c;
+        }
+      }
+      if (best != nullptr) {
+        converted += best->second;
+        at += best->first.size();
+      } else {
+        converted.push_back(word[at++]);
+      }
+    }
+  }
+  return withoutIgnored(core.rules.ignore, converted);
+}
+
+AffixDictionary::AffixDictionary(std::unique_ptr<AffixCore> core) : core_(std::move(core)) {}
+AffixDictionary::~AffixDictionary() = default;
+
+std::unique_ptr<AffixDictionary> AffixDictionary::load(const std::string& affPath,
+                                                       const std::string& dicPath,
+                                                       std::string* err) {
+  std::string aff, dic;
+  if (!readFile(affPath, &aff, err) || !readFile(dicPath, &dic, err)) return nullptr;
+  std::string why;
+  std::unique_ptr<AffixDictionary> d = parse(aff, dic, &why);
+  if (d == nullptr && err) {
+    // parse() names the files "aff" and "dic": put the real paths in their place.
+    if (why.rfind("aff", 0) == 0) {
+      *err = affPath + why.substr(3);
+    } else if (why.rfind("dic", 0) == 0) {
+      *err = dicPath + why.substr(3);
+    } else {
+      *err = why;
+    }
+  }
+  return d;
+}
+
+std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, std::string_view dic,
+                                                        std::string* err) {
+  auto core = std::make_unique<AffixCore>();
+  const char32_t* table = nullptr;
+  std::string setName;
+  if (!pickCharset(aff, &table, &setName)) {
+    if (err) *err = "aff: unknown character set " + setName;
+    return nullptr;
+  }
+  std::string affText = table ? fromEightBit(aff, table) : std::string(aff);
+  std::string why;
+  if (!readAffixRules(affText, &core->rules, &why)) {
+    if (err) *err = "aff:" + why;
+    return nullptr;
+  }
+  affText.clear();
+  affText.shrink_to_fit();
+
+  std::string dicText = table ? fromEightBit(dic, table) : std::string();
+  std::string_view text = table ? std::string_view(dicText) : dic;
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  StemLoader loader(*core);
+  bool first = true;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (first) {
+      first = false;
+      std::string_view t = line;
+      while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+      if (!t.empty() &&
+          std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;  // the approximate word count
+      }
+    }
+    // Lines that open with a blank are comments (de_DE's licence text).
+    if (line[0] == ' ' || line[0] == '\t') continue;
+    loader.addLine(line);
+  }
+  prepareCore(*core);
+  core->stems.compact();
+  return std::unique_ptr<AffixDictionary>(new AffixDictionary(std::move(core)));
+}
+
+bool AffixDictionary::check(std::string_view word) const { return checkWord(*core_, word, false); }
+
+std::vector<std::string> AffixDictionary::suggest(std::string_view word, std::size_t max) const {
+  return suggestWords(*core_, word, max);
+}
+
+void AffixDictionary::add(std::string_view word) {
+  while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.remove_suffix(1);
+  if (word.empty()) return;
+  StemLoader loader(*core_);
+  loader.addWord(word, {});
+}
+
+const std::string& AffixDictionary::wordChars() const { return core_->wordCharsUtf8; }
+const std::vector<std::string>& AffixDictionary::breakPatterns() const {
+  return core_->rules.breaks;
+}
+const std::string& AffixDictionary::language() const { return core_->rules.language; }
+bool AffixDictionary::digitsInWords() const { return core_->digitsInWords; }
+std::size_t AffixDictionary::stemCount() const { return core_->stems.size(); }
+std::size_t AffixDictionary::memoryBytes() const { return core_->stems.memoryBytes(); }
+
+}  // namespace spellcheck

@@ -1,0 +1,74 @@
+#include "stem_table.h"
+
+#include <algorithm>
+
+namespace spellcheck {
+
+bool FlagSpan::has(Flag f) const { return f != 0 && std::binary_search(begin, end, f); }
+
+std::uint32_t StemTable::addFlags(const std::vector<Flag>& flags) {
+  const std::uint32_t handle = static_cast<std::uint32_t>(flags_.size());
+  const std::size_t count = std::min<std::size_t>(flags.size(), 0xFFFE);
+  flags_.push_back(static_cast<Flag>(count));
+  flags_.insert(flags_.end(), flags.begin(), flags.begin() + static_cast<std::ptrdiff_t>(count));
+  return handle;
+}
+
+void StemTable::insert(std::string_view word, std::uint32_t flagsHandle) {
+  if (word.size() > 0xFFFF || words_.size() + word.size() > 0xFFFFFFF0u ||
+      entries_.size() >= 0x7FFFFFFF) {
+    return;
+  }
+  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  Entry e{static_cast<std::uint32_t>(words_.size()), flagsHandle,
+          static_cast<std::uint16_t>(word.size())};
+  words_.append(word);
+  entries_.push_back(e);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hashOf(word) & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void StemTable::compact() {
+  words_.shrink_to_fit();
+  flags_.shrink_to_fit();
+  entries_.shrink_to_fit();
+}
+
+std::string_view StemTable::wordAt(std::size_t i) const {
+  const Entry& e = entries_[i];
+  return std::string_view(words_.data() + e.wordOffset, e.wordLength);
+}
+
+std::size_t StemTable::memoryBytes() const {
+  return words_.capacity() + flags_.capacity() * sizeof(Flag) +
+         entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint32_t);
+}
+
+std::size_t StemTable::hashOf(std::string_view word) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : word) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+FlagSpan StemTable::spanOf(const Entry& e) const {
+  const Flag* p = flags_.data() + e.flagsOffset;
+  return FlagSpan{p + 1, p + 1 + *p};
+}
+
+void StemTable::grow() {
+  const std::size_t size = std::max<std::size_t>(16, slots_.size() * 2);
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t n = 0; n < entries_.size(); ++n) {
+    std::size_t i = hashOf(wordAt(n)) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<std::uint32_t>(n + 1);
+  }
+}
+
+}  // namespace spellcheck

@@ -1,0 +1,61 @@
+// The words a run knows: the plain word lists' tree plus zero or more hunspell dictionaries.
+// A word is known when any of them knows it; a word added in the run goes into all of them.
+#ifndef SPELLCHECK_WORDS_RUN_DICTIONARY_H_
+#define SPELLCHECK_WORDS_RUN_DICTIONARY_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "affix_dictionary.h"
+#include "known_word.h"
+#include "word_tree.h"
+
+namespace spellcheck {
+
+// Invariants: `tree_` outlives this object; every entry of `affixes_` is not null. The
+// tree holds words as loading stores them (first byte lowered); the hunspell dictionaries
+// hold their own forms. Owns the hunspell dictionaries, not the tree.
+class RunDictionary {
+ public:
+  // Words of plain lists are looked up in `tree`. REQUIRES: `tree` outlives this object.
+  explicit RunDictionary(WordTree& tree) : tree_(tree) {}
+  RunDictionary(const RunDictionary&) = delete;
+  RunDictionary& operator=(const RunDictionary&) = delete;
+
+  // Adds a hunspell dictionary to those asked. REQUIRES: `dictionary` is not null.
+  void addAffixDictionary(std::unique_ptr<AffixDictionary> dictionary);
+
+  // Whether any of the dictionaries knows `word`, a document word's lookup form: the tree
+  // by isKnown() with `rule`, each hunspell dictionary by its check() (the bare run's
+  // Exact rule asks the tree alone, exactly as it holds its words). Cost: the tree's
+  // lookups plus one check() per hunspell dictionary, stopping at the first that knows it.
+  bool knows(LookupRule rule, std::string_view word) const;
+
+  // Whether the tree holds `stored` exactly (a word in its stored form).
+  bool treeHolds(std::string_view stored) const { return tree_.search(stored) == 1; }
+
+  // Puts a word accepted in the run into every dictionary: `stored` (first byte lowered)
+  // into the tree, `typed` (as the user gave it) into each hunspell dictionary.
+  void add(std::string_view stored, std::string_view typed);
+
+  bool hasAffixDictionaries() const { return !affixes_.empty(); }
+
+  // Up to `max` suggestions from the hunspell dictionaries, best first: each one's own,
+  // taken in turn (the first of each, then the second of each, ...), repeats left out.
+  // Empty when there is no hunspell dictionary.
+  std::vector<std::string> affixSuggestions(std::string_view word, std::size_t max) const;
+
+  WordTree& tree() { return tree_; }
+  const WordTree& tree() const { return tree_; }
+
+ private:
+  WordTree& tree_;
+  std::vector<std::unique_ptr<AffixDictionary>> affixes_;
+};
+
+}  // namespace spellcheck
+
+#endif  // SPELLCHECK_WORDS_RUN_DICTIONARY_H_

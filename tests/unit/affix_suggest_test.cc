@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "affix_dictionary.h"
+#include "affix_test_util.h"
+
+namespace spellcheck {
+namespace {
+
+class AffixSuggestTest : public AffixFilesTest {
+ protected:
+  void SetUp() override {
+    AffixFilesTest::SetUp();
+    dictionary_ = make(
+        "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\nKEY qwertyuiop|asdfghjkl|zxcvbnm\n"
+        "NOSUGGEST !\nFORBIDDENWORD *\n"
+        "REP 2\nREP f ph\nREP ^alot$ a_lot\nMAP 1\nMAP uü\n"
+        "SFX S Y 1\nSFX S 0 s .\n",
+        "14\nhello/S\nParis\nNASA\nphone/S\nnude\nnode\nFrühstück\nwork/S\na\nlot\n"
+        "shit/!\nhelo/*\nkitchen\nchicken\n");
+    ASSERT_NE(dictionary_, nullptr);
+  }
+
+  std::unique_ptr<AffixDictionary> dictionary_;
+};
+
+TEST_F(AffixSuggestTest, FirstSuggestionFixesTheTypo) {
+  struct {
+    const char* typed;
+    const char* want;
+  } cases[] = {
+      {"nasa", "NASA"},  {"pariss", "Paris"}, {"Helo", "Hello"},   {"HELO", "HELLO"},
+      {"helo", "hello"}, {"fone", "phone"},   {"fones", "phones"}, {"Fruhstuck", "Frühstück"},
+      {"wrok", "work"},  {"alot", "a lot"},   {"hellos", nullptr}, {"kitchne", "kitchen"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = dictionary_->suggest(c.typed, 5);
+    if (c.want == nullptr) {
+      EXPECT_TRUE(dictionary_->check(c.typed)) << c.typed;
+      continue;
+    }
+    ASSERT_FALSE(got.empty()) << c.typed;
+    EXPECT_EQ(got.front(), c.want) << c.typed;
+  }
+}
+
+TEST_F(AffixSuggestTest, KeyNeighboursAreSuggested) {
+  const std::vector<std::string> got = dictionary_->suggest("nide", 5);
+  EXPECT_NE(std::find(got.begin(), got.end(), "nude"), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), "node"), got.end());
+}
+
+TEST_F(AffixSuggestTest, SuggestionsAreAcceptedAndNeverNosuggestOrForbidden) {
+  for (const char* typed : {"shiz", "shitt", "helo", "hellp", "xyzzy", "", "a-b", "NASAS"}) {
+    const std::vector<std::string> got = dictionary_->suggest(typed, 4);
+    EXPECT_LE(got.size(), 4u) << typed;
+    for (const std::string& s : got) {
+      EXPECT_TRUE(dictionary_->check(s)) << typed << " -> " << s;
+      EXPECT_NE(s, "shit") << typed;
+      EXPECT_NE(s, "helo") << typed;
+    }
+  }
+  EXPECT_TRUE(dictionary_->check("shit"));
+  EXPECT_FALSE(dictionary_->check("helo"));
+  EXPECT_TRUE(dictionary_->suggest("helo", 0).empty());
+}
+
+TEST_F(AffixSuggestTest, SuggestsFormsNotBareStems) {
+  auto d = make("NEEDAFFIX N\nSFX S Y 1\nSFX S 0 s .\nTRY abcdefghijklmnopqrstuvwxyz\n",
+                "1\nfoobar/NS\n");
+  ASSERT_NE(d, nullptr);
+  for (const std::string& s : d->suggest("foobarz", 5)) {
+    EXPECT_NE(s, "foobar");
+    EXPECT_TRUE(d->check(s)) << s;
+  }
+  const std::vector<std::string> got = d->suggest("fobars", 5);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), "foobars");
+}
+
+TEST_F(AffixSuggestTest, OutputConversionAppliesToSuggestions) {
+  auto d = make("ICONV 1\nICONV ’ '\nOCONV 1\nOCONV ' ’\nTRY abcdefghijklmnopqrstuvwxyz'\n",
+                "1\ndon't\n");
+  ASSERT_NE(d, nullptr);
+  const std::vector<std::string> got = d->suggest("dont", 3);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), "don’t");
+  EXPECT_TRUE(d->check(got.front()));
+}
+
+}  // namespace
+}  // namespace spellcheck
