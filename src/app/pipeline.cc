@@ -76,7 +76,7 @@ int Pipeline::run() {
   if (config_.answer == Answer::Correct) {
     console_.flush();
     const CorrectionRequest request{config_.documents, config_.addTo, config_.backup, config_.mode};
-    outcome_.trouble = correctFiles(request, state_.dictionary) != 0;
+    outcome_.trouble = correctFiles(request, state_.dictionary, &state_.words) != 0;
     return finish();
   }
   if (config_.answer == Answer::Pipe) {

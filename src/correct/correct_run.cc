@@ -16,6 +16,7 @@
 #include "prose_document.h"
 #include "raw_keys.h"
 #include "reading.h"
+#include "run_dictionary.h"
 #include "suggester.h"
 #include "text_words.h"
 
@@ -58,13 +59,18 @@ bool knownText(const WordTree& words, std::string_view text) {
 // once the build is over.
 class Suggestions {
  public:
-  explicit Suggestions(WordTree& words) : words_(words), suggester_(words) {}
+  // `dictionaries`, when not null, are the run's hunspell dictionaries besides `words`.
+  Suggestions(WordTree& words, const RunDictionary* dictionaries)
+      : words_(words),
+        dictionaries_(dictionaries != nullptr && dictionaries->hasAffixDictionaries() ? dictionaries
+                                                                                      : nullptr),
+        suggester_(words) {}
   Suggestions(const Suggestions&) = delete;
   Suggestions& operator=(const Suggestions&) = delete;
 
   // Whether the index is built (or its build failed): the suggestions can be had at once.
   bool ready() {
-    if (built_) return true;
+    if (built_ || dictionaries_ != nullptr) return true;
     if (!build_ || !build_->finished()) return false;
     build_.reset();
     built_ = true;
@@ -74,6 +80,8 @@ class Suggestions {
 
   // The suggestions for `word` when ready(); else none, and the build is started.
   std::vector<std::string> forWord(const std::string& word) {
+    // A hunspell dictionary suggests from its own forms, with no index to build.
+    if (dictionaries_ != nullptr) return dictionaries_->affixSuggestions(word, ShownSuggestions);
     if (!ready()) {
       if (!build_) {
         firstWord_ = word;
@@ -97,7 +105,8 @@ class Suggestions {
 
   // Whether every part of `text` between spaces is known.
   bool knows(std::string_view text) const {
-    return knownText(words_, text) || (anyWaiting_ && knownEither(text));
+    if (knownText(words_, text) || (anyWaiting_ && knownEither(text))) return true;
+    return dictionaries_ != nullptr && knownToDictionaries(text);
   }
 
   // Whether the build still runs: the program may end without waiting for it.
@@ -121,6 +130,23 @@ class Suggestions {
     }
   }
 
+  // Whether each part of `text` is known to the lists or to the hunspell dictionaries.
+  bool knownToDictionaries(std::string_view text) const {
+    std::size_t at = 0;
+    bool any = false;
+    while (at < text.size()) {
+      const std::size_t space = text.find(' ', at);
+      const std::size_t end = space == std::string_view::npos ? text.size() : space;
+      const std::string_view part = text.substr(at, end - at);
+      if (!part.empty()) {
+        if (!dictionaries_->knows(LookupRule::TextForms, part)) return false;
+        any = true;
+      }
+      at = end + 1;
+    }
+    return any;
+  }
+
   // Whether each part of `text` is known to the lists or to the words waiting.
   bool knownEither(std::string_view text) const {
     std::size_t at = 0;
@@ -139,6 +165,7 @@ class Suggestions {
   }
 
   WordTree& words_;
+  const RunDictionary* dictionaries_;  // Null when the run has no hunspell dictionary.
   Suggester suggester_;
   // Invariants: while build_ runs, only it touches suggester_, and first_ is its answer
   // for firstWord_ once it has finished; built_ once it has, and waiting_ is then empty.
@@ -560,7 +587,8 @@ bool findUnknownWords(std::string_view text, int document, const std::string& na
   return true;
 }
 
-int correctFiles(const CorrectionRequest& request, WordTree& words) {
+int correctFiles(const CorrectionRequest& request, WordTree& words,
+                 const RunDictionary* dictionaries) {
   RawKeys keys;
   std::string reason;
   if (!keys.start(platform::StandardInput, platform::StandardOutput, &reason)) {
@@ -569,7 +597,7 @@ int correctFiles(const CorrectionRequest& request, WordTree& words) {
   }
   // On the heap, so that a session that ends during the build can leave it to the end of
   // the process, still reachable.
-  auto owned = std::make_unique<Suggestions>(words);
+  auto owned = std::make_unique<Suggestions>(words, dictionaries);
   Suggestions& suggestions = *owned;
   RunChoices choices;
   bool trouble = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "correction_session.h"
+#include "run_dictionary.h"
 #include "word_tree.h"
 
 namespace spellcheck {
@@ -33,10 +34,12 @@ bool findUnknownWords(std::string_view text, int document, const std::string& na
                       std::vector<WordPlace>* places, std::string* err);
 
 // Runs the session over `request.files` with the loaded word lists `words` (words added
-// with `i` and `u` go into it too). Messages of trouble go to standard error as
+// with `i` and `u` go into it too) and, when given, the run's hunspell `dictionaries`,
+// which are asked too and then give the suggestions. Messages of trouble go to standard error as
 // "spellcheck: FILE: REASON". Returns the exit status: 0 when the session ended as the
 // user chose (every word decided, `x` or `q`), 2 on trouble.
-int correctFiles(const CorrectionRequest& request, WordTree& words);
+int correctFiles(const CorrectionRequest& request, WordTree& words,
+                 const RunDictionary* dictionaries = nullptr);
 
 }  // namespace spellcheck
 
