@@ -45,6 +45,13 @@ class ControlCDuringTheWrite : public ForwardingPlatform {
     }
     return ForwardingPlatform::write(handle, bytes, wrote, err);
   }
+
+  // The step's last call, made while the events are still held: the step is over once the
+  // hold that follows it ends, so a handler that returns now returned in time.
+  void close(int handle) override {
+    if (handlerThread != nullptr) stepOver = true;
+    ForwardingPlatform::close(handle);
+  }
 };
 
 TEST(ConsoleEventsTest, ControlCWaitsUntilTheAppendIsOverThenPassesTheEventOn) {
@@ -55,7 +62,6 @@ TEST(ConsoleEventsTest, ControlCWaitsUntilTheAppendIsOverThenPassesTheEventOn) {
   ControlCDuringTheWrite platform;
   std::string err;
   const bool added = appendAllOrNothing(platform, list.string(), "\r\nszat", {}, &err);
-  stepOver = true;
   ASSERT_NE(platform.handlerThread, nullptr);
   ASSERT_EQ(WaitForSingleObject(platform.handlerThread, INFINITE), WAIT_OBJECT_0);
   DWORD handled = TRUE;
