@@ -55,8 +55,9 @@ bool knownText(const WordTree& words, std::string_view text) {
 // own, and the session goes on meanwhile without suggestions.
 //
 // Thread safety: while the build runs, it reads `words` and this thread only looks words
-// up in it; words added meanwhile wait in `waiting_` and go into `words` and the index
-// once the build is over.
+// up in it, the tree settled before (WordTree::settle) so that neither changes it; words
+// added meanwhile wait in `waiting_` and go into `words` and the index once the build is
+// over.
 class Suggestions {
  public:
   // `dictionaries`, when not null, are the run's hunspell dictionaries besides `words`.
@@ -85,6 +86,14 @@ class Suggestions {
     if (!ready()) {
       if (!build_) {
         firstWord_ = word;
+        // The build reads `words` while this thread looks words up in it: settled first,
+        // neither changes it.
+        try {
+          words_.settle();
+        } catch (const std::bad_alloc&) {
+          built_ = true;  // No memory for the index either: no suggestions.
+          return {};
+        }
         build_ = std::make_unique<BackgroundJob>([this] { first_ = suggestSafely(firstWord_); });
       }
       return {};
@@ -169,12 +178,14 @@ class Suggestions {
   Suggester suggester_;
   // Invariants: while build_ runs, only it touches suggester_, and first_ is its answer
   // for firstWord_ once it has finished; built_ once it has, and waiting_ is then empty.
-  std::unique_ptr<BackgroundJob> build_;
   bool built_ = false;
   std::string firstWord_;
   std::vector<std::string> first_;
   WordTree waiting_;
   bool anyWaiting_ = false;
+  // Last, so that it is destroyed first: its destructor waits for the build, which
+  // writes first_ and reads the members above.
+  std::unique_ptr<BackgroundJob> build_;
 };
 
 // The unknown words of a document read whole, found a batch at a time, so that the first
@@ -320,8 +331,10 @@ bool FileCorrection::scanMore() {
 const std::vector<std::string>& FileCorrection::suggestions() {
   if (!suggested_ || suggestedFor_ != session_.word()) {
     suggestedFor_ = std::string(session_.word());
+    // Asked before: a build that ends between the two calls must not pass for an answer.
+    const bool ready = suggestions_.ready();
     offered_ = suggestions_.forWord(suggestedFor_);
-    suggested_ = suggestions_.ready();
+    suggested_ = ready;
   }
   return offered_;
 }
@@ -358,8 +371,8 @@ bool FileCorrection::draw() {
   state.keys = showKeys_;
   state.suggestions = suggestions();
   drawnReady_ = suggested_;
+  state.suggesting = !drawnReady_;
   state.message = message_;
-  if (!drawnReady_ && state.message.empty()) state.message = "Looking for suggestions...";
   std::string screen = ClearScreen;
   screen += correctionScreen(state);
   message_.clear();

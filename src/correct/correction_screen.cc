@@ -182,7 +182,9 @@ std::string correctionScreen(const ScreenState& state) {
   out += '\n';
 
   // The suggestions, as many to a line as fit.
-  if (state.suggestions.empty()) {
+  if (state.suggesting) {
+    out += "Looking for suggestions...\n";
+  } else if (state.suggestions.empty()) {
     out += "No suggestions.\n";
   } else {
     std::size_t used = 0;

@@ -24,6 +24,7 @@ struct ScreenState {
   WordPlace place;        // The word asked, in `text`.
   std::string_view word;  // What the place holds now (a replacement asked about again).
   std::vector<std::string> suggestions;  // At most ten are shown, numbered 0 to 9.
+  bool suggesting = false;  // Whether they are still looked for: none are shown then.
   std::size_t left = 0;                  // Unknown words still to come.
   bool counting = false;                 // Whether more may be found: the file is still being read.
   std::size_t width = 80;                // The terminal's columns; fewer than 20 count as 20.

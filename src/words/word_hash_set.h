@@ -58,6 +58,14 @@ class WordHashSet {
     return found ? Answer::Found : Answer::Absent;
   }
 
+  // Checks the words given to add() for repeats, as find() does first, so that find()
+  // changes nothing until the next add() or insert(). Returns false when the table is
+  // unusable. Throws std::bad_alloc as find() does.
+  bool settle() {
+    if (pendingCount_ > 0) checkAllPending();
+    return !unusable_;
+  }
+
   enum class Inserted { Added, Present, Refused };
 
   // Adds `word` unless an equal word is here. Refused, and nothing changes, when the table

@@ -33,6 +33,10 @@ bool WordTree::contains(std::string_view word) const {
   return order_.find(word).equal != nullptr;
 }
 
+void WordTree::settle() const {
+  if (root == nullptr && !waiting_.settle()) linkWaiting();
+}
+
 void WordTree::linkWaiting() const {
   if (waiting_.size() == 0) return;
   struct Waiting {

@@ -9,7 +9,8 @@
 // word list that is only loaded and searched is never linked.
 //
 // Words are byte strings, ordered by unsigned byte value, a prefix before the longer word.
-// One thread uses a tree at a time, const calls included (they may link it).
+// One thread uses a tree at a time, const calls included (they may link it), unless the
+// tree is settled (see settle()).
 #ifndef SPELLCHECK_WORDS_WORD_TREE_H_
 #define SPELLCHECK_WORDS_WORD_TREE_H_
 
@@ -100,6 +101,12 @@ class WordTree {
   // making links. A word given to add() again among the last few adds may come twice;
   // every other word comes once. `visit` must not change the tree. Cost: O(n).
   void forEachWord(const std::function<void(std::string_view)>& visit) const;
+
+  // Does now what a const call might do later (checks added words for repeats, links the
+  // tree when its table cannot tell), so that no const call changes anything until the
+  // next insert, add or remove: until then several threads may make const calls at once.
+  // Throws std::bad_alloc when memory runs out, the words held unchanged. Cost: as insert().
+  void settle() const;
 
   // The top node, null when the tree is empty; for the tests and benchmarks that check or
   // make the tree's links. Links the tree first, which can throw std::bad_alloc.

@@ -217,6 +217,29 @@ TEST_F(CorrectTerminalTest, QuitWithoutSaving) {
   }
 }
 
+// The suggestions of a big list are looked for beside the session. Quitting, or reaching
+// the last word, while they still are is a clean end: the search is waited for, and the
+// answer it makes lands nowhere freed. (With a message on the screen, "Looking for
+// suggestions" is not shown, and the key comes at once.)
+TEST_F(CorrectTerminalTest, EndBeforeTheSuggestionsAreFoundIsClean) {
+  std::string words = "the\n";
+  for (int i = 0; i < 300000; ++i) words += "w" + std::to_string(i) + "\n";
+  dir_.write("big", words);
+  for (const char* keys : {"q", "rthe\r"}) {
+    SCOPED_TRACE(keys);
+    dir_.write("b.txt", "teh\n");
+    start({"-d", "big", "-i", "a.txt", "b.txt"});
+    waitFor("\x1b[7mteh\x1b[27m");
+    waitFor(ScreenEnd);
+    type(keys);
+    const int status = finish();
+    EXPECT_TRUE(exitedWith(status, 2)) << status << pending_;  // a.txt is missing.
+    EXPECT_EQ(dir_.read("b.txt"), keys[0] == 'q' ? "teh\n" : "the\n");
+    close(master_);
+    master_ = -1;
+  }
+}
+
 // Ctrl-C, and every other signal that ends a process by default, during the session: the
 // terminal is back in line mode with echo before the program ends, and the file is whole.
 TEST_F(CorrectTerminalTest, EndingSignalsLeaveTheFileAndTheTerminalAsTheyWere) {

@@ -42,6 +42,22 @@ TEST(CorrectionScreenTest, ShowsThePlaceTheLinesAroundAndTheSuggestions) {
   EXPECT_NE(screen.find("space skip"), std::string::npos);
 }
 
+// While the suggestions are looked for, the screen says so, whatever message it shows;
+// only a search that found none says there are none.
+TEST(CorrectionScreenTest, SaysWhetherTheSuggestionsAreStillLookedFor) {
+  const std::string text = "teh";
+  ScreenState state = stateFor(text, "teh", 1, 1);
+  state.message = "spellcheck: a.txt: No such file or directory";
+  state.suggesting = true;
+  std::string screen = correctionScreen(state);
+  EXPECT_NE(screen.find("\n\nLooking for suggestions...\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("No suggestions."), std::string::npos) << screen;
+  EXPECT_NE(screen.find(state.message), std::string::npos) << screen;
+  state.suggesting = false;
+  screen = correctionScreen(state);
+  EXPECT_NE(screen.find("\n\nNo suggestions.\n"), std::string::npos) << screen;
+}
+
 TEST(CorrectionScreenTest, ReverseVideoMarksTheWord) {
   const std::string text = "teh";
   ScreenState state = stateFor(text, "teh", 1, 1);

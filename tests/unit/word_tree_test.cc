@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "checked_tree.h"
@@ -377,6 +378,38 @@ TEST(WordTreeTest, WordsTheWaitingTableCannotHoldAreLinkedInTheirTurn) {
       ASSERT_EQ(checked.run(steps), "");
       ASSERT_EQ(checked.checkAll(), "");
     }
+  }
+}
+
+// The correction session reads a settled tree on two threads at once: one lists its
+// words for the suggestions while the other looks words up. Settled, the words given
+// again come once, and lookups change nothing the listing walks.
+TEST(WordTreeTest, SettledTreeListsEachWordOnceWhileAnotherThreadSearches) {
+  const struct {
+    const char* name;
+    std::uint64_t hashMask;  // 0: every word in one slot, so the table gives up and links.
+  } tunings[] = {{"waiting", ~std::uint64_t{0}}, {"linked by settling", 0}};
+  for (const auto& t : tunings) {
+    SCOPED_TRACE(t.name);
+    WordTreeTuning tuning;
+    tuning.hashMask = t.hashMask;
+    WordTree tree(tuning);
+    std::set<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+      const std::string word = numbered(i % 200);  // The last hundred repeat earlier ones.
+      tree.add(word);
+      expected.insert(word);
+    }
+    tree.settle();
+    std::multiset<std::string> listed;
+    std::thread lister([&] {
+      tree.forEachWord([&](std::string_view word) { listed.emplace(word); });
+    });
+    int found = 0;
+    for (int i = 0; i < 400; ++i) found += tree.search(numbered(i));
+    lister.join();
+    EXPECT_EQ(found, 200);
+    EXPECT_EQ(listed, std::multiset<std::string>(expected.begin(), expected.end()));
   }
 }
 
