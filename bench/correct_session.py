@@ -3,11 +3,14 @@
 the start the first word is on the screen, how long until its suggestions are, and how
 long each key takes to be answered with the next screen.
 
-Usage: correct_session.py SPELLCHECK WORKDIR [MILLIONS [DOCUMENT_MIB [KEYS]]]
-Writes to WORKDIR a list of MILLIONS million words (bench/big_list.py's words, 2 by
-default) and a document of DOCUMENT_MIB MiB (10 by default: the GPL-3 text over and
+Usage: correct_session.py [--real-words] SPELLCHECK WORKDIR [MILLIONS [DOCUMENT_MIB [KEYS]]]
+Writes to WORKDIR a list of MILLIONS million words (2 by default): bench/big_list.py's
+words of 79 bytes, the longest a list holds (160 MB for 2 million), or with --real-words
+words as long as a language's (en_US's stems with endings, 25 MB for 2 million; needs
+hunspell-en-us), and a document of DOCUMENT_MIB MiB (10 by default: the GPL-3 text over and
 over, so that every word of it is unknown to the list), then runs the session on an
-80x24 terminal and answers KEYS words (50 by default) with a space each, then `b` and a
+80x24 terminal (three times for the first word's time, the median shown) and answers
+KEYS words (50 by default) with a space each, then `b` and a
 digit a few times, and `q`: first while the suggestions' index is built beside the
 session, then once it is. Prints each figure; the keys' as median and slowest, and the
 list's load alone, which comes before any word can be known to be unknown.
@@ -30,6 +33,25 @@ from big_list import write_list  # noqa: E402
 
 SCREEN_END = b"? keys\r\n"
 HIGHLIGHT = b"\x1b[7m"
+
+
+def write_real_list(path, count):
+    """Distinct words of a real language's lengths, in a fixed shuffled order: en_US's
+    stems, then the stems with endings."""
+    import random
+    with open("/usr/share/hunspell/en_US.dic", encoding="latin-1") as f:
+        stems = [line.split("/")[0].strip() for line in f.read().split("\n")[1:]]
+    stems = [stem for stem in stems if stem]
+    endings = ["s", "ed", "ing", "er", "ly", "ness", "ish", "able", "ist", "ism"]
+    extra = ["", "s", "x"] + [str(n) for n in range(100)]
+    chosen = random.Random(1)
+    words = set(stems)
+    while len(words) < count:
+        words.add(chosen.choice(stems) + chosen.choice(endings) + chosen.choice(extra))
+    ordered = sorted(words)
+    chosen.shuffle(ordered)
+    with open(path, "w", encoding="latin-1") as out:
+        out.write("\n".join(ordered[:count]) + "\n")
 
 
 def write_document(path, mib):
@@ -96,14 +118,17 @@ class Session:
 
 
 def main():
-    spellcheck, work = sys.argv[1], sys.argv[2]
-    millions = float(sys.argv[3]) if len(sys.argv) > 3 else 2
-    mib = int(sys.argv[4]) if len(sys.argv) > 4 else 10
-    keys = int(sys.argv[5]) if len(sys.argv) > 5 else 50
+    args = sys.argv[1:]
+    real = "--real-words" in args
+    args = [arg for arg in args if arg != "--real-words"]
+    spellcheck, work = args[0], args[1]
+    millions = float(args[2]) if len(args) > 2 else 2
+    mib = int(args[3]) if len(args) > 3 else 10
+    keys = int(args[4]) if len(args) > 4 else 50
     os.makedirs(work, exist_ok=True)
-    words = os.path.join(work, f"list-{millions}M.txt")
+    words = os.path.join(work, f"list-{millions}M{'-real' if real else ''}.txt")
     if not os.path.exists(words):
-        write_list(words, int(millions * 1_000_000))
+        (write_real_list if real else write_list)(words, int(millions * 1_000_000))
     document = os.path.join(work, f"doc-{mib}MiB.txt")
     if not os.path.exists(document):
         write_document(document, mib)
@@ -121,10 +146,21 @@ def main():
         loads.append(time.monotonic() - started)
     load = statistics.median(loads)
 
+    command = [os.path.abspath(spellcheck), "-d", words, "-i", copy]
+    firsts = []
+    for _ in range(3):
+        start = time.monotonic()
+        session = Session(command, work)
+        try:
+            firsts.append(session.wait_for(HIGHLIGHT) - start)
+        finally:
+            session.end()
+    first_word = statistics.median(firsts)
+
     start = time.monotonic()
-    session = Session([os.path.abspath(spellcheck), "-d", words, "-i", copy], work)
+    session = Session(command, work)
     try:
-        first_word = session.wait_for(HIGHLIGHT) - start
+        session.wait_for(HIGHLIGHT)
         session.wait_for(SCREEN_END)
         # Keys answered while the suggestions' index is built beside the session.
         early = [session.key(b" ") for _ in range(keys)]
@@ -144,7 +180,8 @@ def main():
             pass
     finally:
         session.end()
-    print(f"list {millions:g} M words, document {mib} MiB")
+    size = os.path.getsize(words) / 1e6
+    print(f"list {millions:g} M words ({size:.0f} MB), document {mib} MiB")
     print(f"the list's load alone (spellcheck -c of one word): {load:.3f} s")
     print(f"first word on screen: {first_word:.3f} s ({first_word - load:+.3f} s after the load)")
     print(f"space while the suggestions are looked for, {keys} keys: median "

@@ -149,6 +149,13 @@ constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr int StandardError = 2;
 
+// Tells the system that the memory [start, start + bytes), a large table read at random
+// places, is best held in large pages (Linux's transparent huge pages), which save the
+// processor a page-table walk for most of those reads. Advice only: nothing happens where
+// the system takes none. REQUIRES: `start` is aligned to LargePageSize.
+void adviseLargePages(void* start, std::size_t bytes);
+constexpr std::size_t LargePageSize = std::size_t{2} << 20;
+
 }  // namespace platform
 
 }  // namespace spellcheck

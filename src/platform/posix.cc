@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -383,6 +384,15 @@ class PosixPlatform : public Platform {
 Platform& systemPlatform() {
   static PosixPlatform* const system = new PosixPlatform;  // Never destroyed: used to the end.
   return *system;
+}
+
+void platform::adviseLargePages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  madvise(start, bytes, MADV_HUGEPAGE);  // Refused where there are none: no matter.
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 }  // namespace spellcheck

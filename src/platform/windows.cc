@@ -335,4 +335,8 @@ Platform& systemPlatform() {
   return *system;
 }
 
+// Windows gives large pages only to memory allocated for them, with a privilege users
+// seldom hold: no advice is taken.
+void platform::adviseLargePages(void*, std::size_t) {}
+
 }  // namespace spellcheck

@@ -82,9 +82,15 @@ WordHashSet::WordHashSet(std::size_t maxBytes, std::uint64_t hashMask, std::uint
 WordHashSet::~WordHashSet() { clear(); }
 
 void WordHashSet::clear() {
-  for (const Block& block : blocks_) ::operator delete(block.bytes);
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (i < BlocksPerChunk) {
+      ::operator delete(blocks_[i].bytes);
+    } else if (i % BlocksPerChunk == 0) {
+      ::operator delete(blocks_[i].bytes, std::align_val_t{platform::LargePageSize});
+    }
+  }
   std::vector<Block>().swap(blocks_);
-  std::vector<Slot>().swap(slots_);
+  decltype(slots_)().swap(slots_);
   bytes_ = 0;
   count_ = 0;
   unusable_ = false;
@@ -139,6 +145,15 @@ void WordHashSet::reserve(std::size_t count) {
   if (bitWidth(size - 1) + 64 - hashBits_ < 64) resize(size);
 }
 
+char* WordHashSet::newBlockBytes() const {
+  const std::size_t number = blocks_.size();
+  if (number < BlocksPerChunk) return static_cast<char*>(::operator new(BlockSize));
+  if (number % BlocksPerChunk != 0) return blocks_.back().bytes + BlockSize;
+  void* chunk = ::operator new(platform::LargePageSize, std::align_val_t{platform::LargePageSize});
+  platform::adviseLargePages(chunk, platform::LargePageSize);
+  return static_cast<char*>(chunk);
+}
+
 void WordHashSet::grow(std::size_t count, std::size_t length) {
   if (blocks_.empty() || blocks_.back().used + 1 + length > BlockSize) {
     blocks_.reserve(blocks_.size() + 1);  // So that the push cannot throw and leak the block.
@@ -154,7 +169,7 @@ void WordHashSet::grow(std::size_t count, std::size_t length) {
       hashBits_ = bits;
       hashBitsMask_ = kept;
     }
-    blocks_.push_back(Block{static_cast<char*>(::operator new(BlockSize)), 0});
+    blocks_.push_back(Block{newBlockBytes(), 0});
     updateNearBitLimit();
   }
   const std::size_t size = tableSizeFor(count_ + count, slots_.size());
@@ -163,7 +178,7 @@ void WordHashSet::grow(std::size_t count, std::size_t length) {
 
 void WordHashSet::resize(std::size_t size) {
   if (size == slots_.size()) return;
-  std::vector<Slot> slots(size);
+  decltype(slots_) slots(size);
   if (slots_.empty()) key_ = newHashKey();
   slots.swap(slots_);
   updateNearBitLimit();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "large_table_allocator.h"
 #include "word_hash.h"
 
 namespace spellcheck {
@@ -115,10 +116,17 @@ class WordHashSet {
   // plus one.
   static constexpr std::size_t BlockBits = 16;
   static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
+  // The first blocks come from operator new one at a time; the rest of a large table's
+  // come BlocksPerChunk at a time, in one allocation of LargePageSize bytes advised into a
+  // large page (see LargeTableAllocator): a block whose number is a multiple of
+  // BlocksPerChunk starts one, and the next ones follow it there.
+  static constexpr std::size_t BlocksPerChunk = platform::LargePageSize / BlockSize;
   struct Block {
-    char* bytes;       // BlockSize bytes from operator new.
+    char* bytes;       // BlockSize bytes.
     std::size_t used;  // The words are [bytes, bytes + used).
   };
+  // The bytes of a new block, the blocks_.size()'th. Throws std::bad_alloc.
+  char* newBlockBytes() const;
 
   std::string_view wordAt(Slot slot) const;
   std::uint64_t hashOf(std::string_view word) const { return hashWord(word, key_) & hashMask_; }
@@ -176,7 +184,7 @@ class WordHashSet {
   std::size_t count_ = 0;
   // Size 0 or a power of two; holds an entry for each word in the blocks, in at most 3/4
   // of its slots, and in at least 1/8 once it has grown past an overflow.
-  std::vector<Slot> slots_;
+  std::vector<Slot, LargeTableAllocator<Slot>> slots_;
   int hashBits_;                // Low bits of a slot that hold the hash; the place is above.
   std::uint64_t hashBitsMask_;  // Those bits.
   // Whether slotHasBitsForOneMoreBlock() may be false for the next words: only past about 2^38 word

@@ -344,6 +344,24 @@ TEST(WordTreeTest, WordsAtTheEndsOfTheWaitingBlocksAreKept) {
   }
 }
 
+// Past its first 2 MiB of words, a table takes its blocks 32 at a time, from one
+// allocation; the words on either side of every edge, block or allocation, are kept and
+// found, and freeing the tree frees each allocation once (the sanitizers' builds check).
+TEST(WordTreeTest, WordsPastTheFirstAllocationsOfBlocksAreKept) {
+  std::vector<CheckedTree::Step> steps;
+  const std::string filler(200, 'f');
+  for (int i = 0; i < 22000; ++i) {  // About 4.5 MB: two allocations of 32 blocks.
+    steps.push_back({CheckedTree::Op::Add, numbered(i) + filler});
+  }
+  for (int i = 0; i < 22000; i += 7) {
+    steps.push_back({CheckedTree::Op::Search, numbered(i) + filler});
+    steps.push_back({CheckedTree::Op::Search, numbered(i) + "g"});
+  }
+  CheckedTree checked;
+  ASSERT_EQ(checked.run(steps), "");
+  ASSERT_EQ(checked.checkAll(), "");
+}
+
 // Words longer than the waiting words take (255 bytes), and words past the byte limit,
 // make the tree link what waits and go on linked; a size hint changes nothing but memory.
 TEST(WordTreeTest, WordsTheWaitingTableCannotHoldAreLinkedInTheirTurn) {
