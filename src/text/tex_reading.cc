@@ -16,7 +16,8 @@ enum CommandKind : std::uint8_t {
   kFont,     // As kProse, but no gap: it may stand inside a word.
   kSkip,     // Skip `mandatory` arguments (and the [..] between them).
   kRawSkip,  // As kSkip, with % and # in the argument taken literally (URLs).
-  kDef,      // Skip a token, then everything up to and including a {..}.
+  kDef,      // Skip a token and the parameters; the {..} after them is prose.
+  kDefine,   // Skip `mandatory` - 1 arguments (the name) and the [..]; the last {..} is prose.
   kBegin,
   kEnd,
   kVerbatim,  // \verb|..|.
@@ -93,9 +94,9 @@ const Command kCommands[] = {
     {"bibliography", kSkip, 1, false, ""},
     {"bibliographystyle", kSkip, 1, false, ""},
     {"addbibresource", kSkip, 1, false, ""},
-    {"newcommand", kSkip, 2, false, ""},
-    {"renewcommand", kSkip, 2, false, ""},
-    {"providecommand", kSkip, 2, false, ""},
+    {"newcommand", kDefine, 2, false, ""},
+    {"renewcommand", kDefine, 2, false, ""},
+    {"providecommand", kDefine, 2, false, ""},
     {"DeclareMathOperator", kSkip, 2, false, ""},
     {"newenvironment", kSkip, 3, false, ""},
     {"renewenvironment", kSkip, 3, false, ""},
@@ -321,6 +322,7 @@ bool isVerbatimEnvironment(std::string_view name) {
 }  // namespace
 
 void TexReading::skipArgs(int mandatory, bool trailingOpt, bool toGroup, bool rawGroup) {
+  proseBody_ = false;
   argsLeft_ = mandatory;
   trailingOpt_ = trailingOpt;
   toGroup_ = toGroup;
@@ -463,8 +465,12 @@ void TexReading::control(std::string_view name, std::uint64_t at, std::uint64_t 
       skipArgs(cmd->mandatory, cmd->trailingOpt, false, true);
       break;
     case kDef:
+    case kDefine:
+      // What a definition holds is printed where it is used: its text is prose, wherever
+      // it stands (the preamble too).
       out.gap();
-      skipArgs(2, false, true, false);
+      skipArgs(cmd->kind == kDef ? 2 : cmd->mandatory, false, cmd->kind == kDef, false);
+      proseBody_ = true;
       break;
     case kBegin:
     case kEnd:
@@ -530,6 +536,14 @@ void TexReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
     const char c = b[i];
     switch (state_) {
       case kText: {
+        if (parameterNext_) {
+          // A definition's "#1": the parameter's number is no text.
+          parameterNext_ = false;
+          if (c >= '0' && c <= '9') {
+            ++i;
+            break;
+          }
+        }
         if (part_ == kStart) {
           if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             ++i;
@@ -580,10 +594,14 @@ void TexReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
             state_ = kQuote;
             break;
           case '{':
-          case '}':
+            if (bodyDepth_ > 0) ++bodyDepth_;
             break;
-          default:  // & # ^ _: alignment and math signs.
+          case '}':
+            if (bodyDepth_ > 0 && --bodyDepth_ == 0) out.gap();
+            break;
+          default:  // & # ^ _: alignment and math signs, and a definition's parameters.
             out.gap();
+            parameterNext_ = s == '#' && bodyDepth_ > 0;
             break;
         }
         break;
@@ -775,6 +793,15 @@ void TexReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
         } else if (c == '{') {
           --argsLeft_;
           if (toGroup_) argsLeft_ = 0;
+          if (argsLeft_ == 0 && proseBody_) {
+            // A definition's text: read as prose up to its closing brace.
+            proseBody_ = false;
+            ++bodyDepth_;
+            toText();
+            out.gap();
+            ++i;
+            break;
+          }
           starAllowed_ = false;
           depth_ = 1;
           escape_ = false;
@@ -908,6 +935,9 @@ void TexReading::finish(ProseSink& sink) {
   }
   state_ = kText;
   part_ = kStart;
+  proseBody_ = false;
+  bodyDepth_ = 0;
+  parameterNext_ = false;
 }
 
 }  // namespace spellcheck

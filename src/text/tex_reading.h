@@ -4,6 +4,8 @@
 // \begin{document}), what follows \end{document}, comments, math ($..$, $$..$$, \(..\), \[..\]
 // and the math environments), verbatim-like environments, \verb, and the arguments of commands
 // that name things (\label, \ref, \cite, \usepackage, \includegraphics, \url, \href's first, ...).
+// The text of a definition (\newcommand's last argument, \def's group) is prose, in the
+// preamble too: it is printed where the command is used.
 // Unknown commands: the name is skipped (a gap), the arguments are read as prose.
 //
 // Streaming: a byte-at-a-time machine; state is counters and short held names. Command names
@@ -55,7 +57,7 @@ class TexReading : public Reading {
   };
   enum Part : std::uint8_t { kStart, kPreamble, kBody };
 
-  bool proseOn() const { return part_ == kBody; }
+  bool proseOn() const { return part_ == kBody || bodyDepth_ > 0; }
   void control(std::string_view name, std::uint64_t at, std::uint64_t length, ChunkOut& out);
   void controlSymbol(char c, std::uint64_t at, ChunkOut& out);
   void skipArgs(int mandatory, bool trailingOpt, bool toGroup, bool rawGroup);
@@ -108,6 +110,13 @@ class TexReading : public Reading {
   bool envOpen_ = false;
   char verbDelim_ = 0;
   bool wordToken_ = false;  // kSkipToken skips a word, not a \name.
+  // Set while the arguments skipped are a definition's: its last {..} is prose.
+  bool proseBody_ = false;
+  // The braces open in the text of definitions (\newcommand's last argument, \def's
+  // {..}), the first included: while there are any, the text is prose even in the
+  // preamble.
+  std::uint64_t bodyDepth_ = 0;
+  bool parameterNext_ = false;  // A '#' in a definition's text was the last byte read.
 };
 
 }  // namespace spellcheck

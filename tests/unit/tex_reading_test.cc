@@ -54,7 +54,14 @@ TEST(TexReadingTest, CommandTableDecidesArguments) {
       {"Includegraphics", "tex", "\\includegraphics[width=3cm]{fig.png} after\n", "after@37"},
       {"Href", "tex", "\\href{http://x.org/a%20b}{Link text} \\url{http://y.org/%7E} done\n",
        "Link@26 text@31 done@60"},
-      {"Newcommand", "tex", "\\newcommand{\\foo}[1]{body #1} \\def\\bar#1{skip} text\n", "text@47"},
+      // A definition's text is printed where it is used: it is prose, in the preamble too.
+      {"Newcommand", "tex", "\\newcommand{\\foo}[1]{body #1} \\def\\bar#1{kept} text\n",
+       "body@21 kept@41 text@47"},
+      {"DefinitionsInThePreamble", "tex",
+       "\\documentclass{article}\n\\newcommand*{\\B}[2][dflt]{{\\bf#1} Some}\n"
+       "\\def\\x{\\emph{Deep} \\label{lbl}words}\\usepackage{pkg} skipped\n"
+       "\\begin{document}\nbody\n",
+       "Some@58 Deep@77 words@94 body@142"},
       {"UnknownCommand", "tex", "\\mycommand{Argument words} \\LaTeX\\ rocks\n",
        "Argument@11 words@20 rocks@35"},
       {"Environments", "tex",
