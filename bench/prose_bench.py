@@ -4,7 +4,8 @@
 For twenty real files (Markdown, HTML, LaTeX, C, Python; four each) the prose is taken
 the way pandoc reads it (text of paragraphs, headings, lists, tables, link texts, image
 descriptions; no code, raw markup, math or link targets), or for source code what
-pygments lexes as comments and strings. A tool run on that prose as plain text gives the
+pygments lexes as comments and strings (but for C's preprocessor lines, which it lexes
+under Comment too and which are code). A tool run on that prose as plain text gives the
 words it should report on the whole file; a run in the tool's matching reading on the
 whole file is compared with them, per file, as sets of distinct words:
     false alarm = reported on the file but not on its prose
@@ -22,6 +23,7 @@ import glob
 import gzip
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -34,7 +36,7 @@ HUNSPELL_DICT = "/usr/share/hunspell/en_US"
 KINDS = ["markdown", "html", "tex", "c", "python"]
 MIN_SIZE, MAX_SIZE = 2 * 1024, 200 * 1024
 SPEED_SIZE = 10 * 1024 * 1024
-SPEED_RUNS = 3
+SPEED_RUNS = 5
 
 # The chosen files. A missing one is replaced by the fallback search below.
 # The LaTeX ones: two ship with packages here (gnus-refcard in emacs, libhttplib2 in the
@@ -110,7 +112,7 @@ lexer = CLexer() if kind == 'c' else PythonLexer()
 parts, kept_before = [], False
 for ttype, value in pygments.lex(code, lexer):
     keep = ttype in Comment or ttype in String
-    if nopre and ttype in Comment.Preproc:
+    if nopre and (ttype in Comment.Preproc or ttype in Comment.PreprocFile):
         keep = False
     if keep:
         if not kept_before and parts:
@@ -377,7 +379,8 @@ def measure(copied, tmp, tools):
         for name, _src in copied[kind]:
             path = os.path.join(tmp, name)
             prose = os.path.join(tmp, name + ".prose.txt")
-            extract_prose(kind, path, prose)
+            # C's preprocessor lines are code, though pygments files them under Comment.
+            extract_prose(kind, path, prose, nopreproc=kind == "c")
             row = [kind, name]
             for t in tools:
                 expected = tool_words(t, t.prose_cmd(kind), prose, tmp, prose)
@@ -398,12 +401,13 @@ def measure(copied, tmp, tools):
 
 
 def preproc_share(copied, tmp, spellcheck):
-    """Words spellcheck's prose run reports only because of pygments' Comment.Preproc."""
+    """Words spellcheck's prose run would report besides if pygments' preprocessor lines
+    (Comment.Preproc, Comment.PreprocFile) counted as comments."""
     words = {}
     for name, _src in copied["c"]:
         path = os.path.join(tmp, name)
-        a, b = path + ".prose.txt", path + ".nopre.txt"
-        extract_prose("c", path, b, nopreproc=True)
+        a, b = path + ".literal.txt", path + ".prose.txt"
+        extract_prose("c", path, a)
         cmd = [spellcheck, "-l", "-d", WORDLIST, "--mode=text"]
         with_pre = word_set(run(cmd, stdin_path=a)[1])
         without = word_set(run(cmd, stdin_path=b)[1])
@@ -450,21 +454,31 @@ def print_table(results, tools):
     print(line)
 
 
-def median_time(cmd, stdin_path, cwd):
-    times = []
+def cpu_time(cmd, stdin_path, cwd):
+    """The processor time (user and system) one run of `cmd` takes: on a shared virtual
+    machine the wall clock moves with the neighbours' load, the processor time much less."""
+    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(cmd, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   cwd=cwd, env=ENV, timeout=240)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if stdin_path:
+        stdin.close()
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def median_times(commands, cwd):
+    """Medians of SPEED_RUNS runs of each (argv, stdin path) in `commands`, taken in turn."""
+    times = [[] for _ in commands]
     for _ in range(SPEED_RUNS):
-        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-        start = time.perf_counter()
-        subprocess.run(cmd, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       cwd=cwd, env=ENV, timeout=240)
-        times.append(time.perf_counter() - start)
-        if stdin_path:
-            stdin.close()
-    return statistics.median(times)
+        for i, (cmd, stdin_path) in enumerate(commands):
+            times[i].append(cpu_time(cmd, stdin_path, cwd))
+    return [statistics.median(t) for t in times]
 
 
 def speed(copied, tmp, spellcheck, force_mode):
-    print("\nspeed: median of %d runs on a ~%d MB document of each kind (seconds)"
+    print("\nspeed: median of %d runs taken in turn on a ~%d MB document of each kind"
+          " (processor seconds, user and system)"
           % (SPEED_RUNS, SPEED_SIZE // (1024 * 1024)))
     print("%-9s %8s %10s %10s %10s %12s %16s" % ("kind", "MB", "reading", "text", "aspell",
                                                   "reading/text", "spellcheck/aspell"))
@@ -485,10 +499,10 @@ def speed(copied, tmp, spellcheck, force_mode):
                 f.write(b"\\end{document}\n")
         base = [spellcheck, "-l", "-d", WORDLIST]
         reading_cmd = base + (["--mode=" + SPELLCHECK_MODE[kind]] if force_mode else []) + [big]
-        t_read = median_time(reading_cmd, None, tmp)
-        t_text = median_time(base + ["--mode=text", big], None, tmp)
-        t_asp = median_time(["aspell", "list", "-d", "en_US", "--encoding=utf-8",
-                             "--mode=" + ASPELL_MODE[kind]], big, tmp)
+        t_read, t_text, t_asp = median_times(
+            [(reading_cmd, None), (base + ["--mode=text", big], None),
+             (["aspell", "list", "-d", "en_US", "--encoding=utf-8",
+               "--mode=" + ASPELL_MODE[kind]], big)], tmp)
         print("%-9s %8.1f %10.3f %10.3f %10.3f %12.2f %16.2f"
               % (kind, size / 1048576.0, t_read, t_text, t_asp, t_read / t_text,
                  t_read / t_asp))
@@ -537,9 +551,9 @@ def main(argv):
             print("  %-9s %-34s %s" % (row[0], row[1], "   ".join("%-12s" % c for c in cells)))
         pre = preproc_share(copied, tmp, spellcheck)
         n = len({w for ws in pre.values() for w in ws})
-        print("\nC: words expected only because pygments lexes preprocessor lines as "
-              "Comment.Preproc: %d distinct (%s)"
-              % (n, ", ".join(sorted({w for ws in pre.values() for w in ws})[:15])))
+        print("\nC: words left out of the expected ones because they stand in preprocessor lines"
+              " (#include <file.h>, #ifdef, #define), which pygments lexes under Comment: %d"
+              " distinct (%s)" % (n, ", ".join(sorted({w for ws in pre.values() for w in ws})[:15])))
         print("time for the accuracy runs: %.1f s" % (time.perf_counter() - start))
         if "--examples" in flags:
             print("\nspellcheck examples (up to 10 per kind)")

@@ -9,6 +9,7 @@
 #include "bounded_reader.h"
 #include "correct_run.h"
 #include "dictionary_file.h"
+#include "known_word_cache.h"
 #include "line_pieces.h"
 #include "pipe_mode.h"
 #include "platform.h"
@@ -67,6 +68,9 @@ class Pipeline {
   Console& console_;
   Platform& system_;
   Suggester suggester_;  // Built at the first suggestion, if any.
+  // The documents' words looked up so far: the words do not change while they are checked
+  // (words are added by the review, after every check).
+  KnownWordCache verdicts_;
   Outcome outcome_;
   int documentsRead_ = 0;  // Documents opened, whether or not read to their end.
 };
@@ -192,8 +196,11 @@ bool Pipeline::check(const std::string& name) {
   ++documentsRead_;
   const std::string& shownName = name == "-" ? config_.stdinName : name;
   WordReader& words = *document->words;
+  const auto lookUp = [this](std::string_view word) {
+    return state_.words.knows(config_.lookup, word);
+  };
   words.forEachWord([&](const DocumentWord& found) {
-    if (!state_.words.knows(config_.lookup, found.lookup)) report(shownName, found);
+    if (!verdicts_.knows(found.lookup, lookUp)) report(shownName, found);
     return !console_.failed();
   });
   const bool readFailed = words.readFailed();

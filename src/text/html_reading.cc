@@ -1,6 +1,10 @@
 // The HTML and XML reading: a byte-at-a-time tag machine with table scans for text and skips.
 #include "html_reading.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 namespace spellcheck {
 
 namespace {
@@ -12,24 +16,43 @@ const ByteSet kTagNameEnd(" \t\r\n\f/>");
 const ByteSet kAttrNameEnd(" \t\r\n\f/>=");
 const ByteSet kUnquotedEnd(" \t\r\n\f>&");
 
-bool inList(std::string_view name, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (n == name) return true;
+// A name of up to 8 bytes as one number, its first byte lowest: names are told apart by
+// one compare each.
+constexpr std::uint64_t packed(std::string_view name) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < name.size() && i < 8; ++i) {
+    value |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+  return value;
+}
+
+template <std::size_t N>
+bool isOneOf(std::string_view name, const std::array<std::uint64_t, N>& names) {
+  if (name.empty() || name.size() > 8) return false;
+  const std::uint64_t value = packed(name);
+  for (const std::uint64_t each : names) {
+    if (each == value) return true;
+  }
   return false;
 }
 
 // Elements whose contents are not prose; they nest.
-bool isCodeElement(std::string_view name) {
-  return inList(name, {"code", "pre", "kbd", "samp", "var", "tt"});
-}
+constexpr std::array<std::uint64_t, 6> kCodeElements = {
+    packed("code"), packed("pre"), packed("kbd"), packed("samp"), packed("var"), packed("tt")};
 
-// Elements that may stand inside a word, so their tags are no gap.
-bool isInlineElement(std::string_view name) {
-  return inList(name,
-                {"a",    "abbr", "b",      "bdi",    "bdo", "cite",     "del",    "dfn",  "em",
-                 "font", "i",    "ins",    "mark",   "q",   "s",        "small",  "span", "sub",
-                 "sup",  "u",    "strong", "strike", "big", "emphasis", "phrase", "wbr"});
-}
+// Elements that may stand inside a word, so their tags are no gap. Every tag is looked
+// up, so each name is a number (no name here is longer than 8 bytes).
+constexpr std::array<std::uint64_t, 26> kInlineElements = {
+    packed("a"),      packed("abbr"),   packed("b"),      packed("bdi"),      packed("bdo"),
+    packed("cite"),   packed("del"),    packed("dfn"),    packed("em"),       packed("font"),
+    packed("i"),      packed("ins"),    packed("mark"),   packed("q"),        packed("s"),
+    packed("small"),  packed("span"),   packed("sub"),    packed("sup"),      packed("u"),
+    packed("strong"), packed("strike"), packed("big"),    packed("emphasis"), packed("phrase"),
+    packed("wbr")};
+
+bool isCodeElement(std::string_view name) { return isOneOf(name, kCodeElements); }
+
+bool isInlineElement(std::string_view name) { return isOneOf(name, kInlineElements); }
 
 }  // namespace
 

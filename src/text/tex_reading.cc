@@ -1,6 +1,9 @@
 // The LaTeX reading: a byte-at-a-time machine over text, commands, math and skipped arguments.
 #include "tex_reading.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace spellcheck {
 
 namespace {
@@ -22,6 +25,7 @@ enum CommandKind : std::uint8_t {
   kEnd,
   kVerbatim,  // \verb|..|.
   kLetter,    // Reads as `text`.
+  kLogo,      // Reads as `text`, a word's letters; a space after it parts it from the next.
 };
 
 struct Command {
@@ -153,6 +157,11 @@ const Command kCommands[] = {
     {"end", kEnd, 0, false, ""},
     {"verb", kVerbatim, 0, false, ""},
     // Letters and signs.
+    // Logos, printed as the letters they show, so that "AUC\TeX" is one word.
+    {"TeX", kLogo, 0, false, "TeX"},
+    {"LaTeX", kLogo, 0, false, "LaTeX"},
+    {"LaTeXe", kLogo, 0, false, "LaTeX2e"},
+    {"BibTeX", kLogo, 0, false, "BibTeX"},
     {"ss", kLetter, 0, false, "\u00DF"},
     {"o", kLetter, 0, false, "\u00F8"},
     {"O", kLetter, 0, false, "\u00D8"},
@@ -194,10 +203,20 @@ const Command kCommands[] = {
     {"ddag", kLetter, 0, false, "\u2021"},
 };
 
+// Found by a binary search of the commands sorted once by name: documents are mostly
+// commands, and the table is long.
 const Command* findCommand(std::string_view name) {
-  for (const Command& c : kCommands)
-    if (c.name == name) return &c;
-  return nullptr;
+  static const std::vector<const Command*> sorted = [] {
+    std::vector<const Command*> byName;
+    for (const Command& c : kCommands) byName.push_back(&c);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [](const Command* a, const Command* b) { return a->name < b->name; });
+    return byName;
+  }();
+  const auto found = std::lower_bound(
+      sorted.begin(), sorted.end(), name,
+      [](const Command* c, std::string_view wanted) { return c->name < wanted; });
+  return found != sorted.end() && (*found)->name == name ? *found : nullptr;
 }
 
 // The precomposed letters of each accent: an ASCII base letter followed by its accented form.
@@ -488,6 +507,10 @@ void TexReading::control(std::string_view name, std::uint64_t at, std::uint64_t 
     case kLetter:
       if (proseOn()) out.standIn(cmd->text, at, length);
       break;
+    case kLogo:
+      if (proseOn()) out.standIn(cmd->text, at, length);
+      spaceParts_ = true;
+      break;
   }
 }
 
@@ -610,8 +633,12 @@ void TexReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
       case kAfterComment:
         if (c == ' ' || c == '\t' || (c == '\n' && state_ == kAfterWord)) {
           if (c == '\n') state_ = kAfterComment;  // One line end at most.
+          // "\TeX is": TeX would print "TeXis", but the writer meant two words.
+          if (spaceParts_) out.gap();
+          spaceParts_ = false;
           ++i;
         } else {
+          spaceParts_ = false;
           toText();
         }
         break;
@@ -938,6 +965,7 @@ void TexReading::finish(ProseSink& sink) {
   proseBody_ = false;
   bodyDepth_ = 0;
   parameterNext_ = false;
+  spaceParts_ = false;
 }
 
 }  // namespace spellcheck

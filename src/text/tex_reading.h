@@ -117,6 +117,7 @@ class TexReading : public Reading {
   // preamble.
   std::uint64_t bodyDepth_ = 0;
   bool parameterNext_ = false;  // A '#' in a definition's text was the last byte read.
+  bool spaceParts_ = false;     // In kAfterWord after a logo: a space is a gap.
 };
 
 }  // namespace spellcheck

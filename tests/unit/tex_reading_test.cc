@@ -63,7 +63,10 @@ TEST(TexReadingTest, CommandTableDecidesArguments) {
        "\\begin{document}\nbody\n",
        "Some@58 Deep@77 words@94 body@142"},
       {"UnknownCommand", "tex", "\\mycommand{Argument words} \\LaTeX\\ rocks\n",
-       "Argument@11 words@20 rocks@35"},
+       "Argument@11 words@20 LaTeX@27 rocks@35"},
+      // Logos are the letters they show, joined to the letters around them.
+      {"Logos", "tex", "AUC\\TeX's \\LaTeX is Lua\\LaTeX{} and \\TeX\\ too\n",
+       "AUCTeX's@0 LaTeX@10 is@17 LuaLaTeX@20 and@32 TeX@36 too@42"},
       {"Environments", "tex",
        "\\begin{itemize}[label=x]\n\\item[First] one\n\\end{itemize}\n\\begin{tabular}{lcr} a & b "
        "\\\\ \\end{tabular}\n",
