@@ -31,6 +31,15 @@ int matchUrlStart(std::string_view s, std::size_t* length) {
   return result;
 }
 
+// Whether the URL start that `s[0]` may begin is still possible at the second byte: most
+// words that begin with one of kUrlFirsts ("have", "for", "with") part from every URL
+// start there, before the full match is tried. A lone byte may still begin one.
+bool secondByteFits(std::string_view s) {
+  if (s.size() < 2) return true;
+  const char second = asciiLower(s[1]);
+  return asciiLower(s[0]) == 'w' ? second == 'w' : second == 't';
+}
+
 }  // namespace
 
 void UrlSkippingReading::read(std::string_view bytes, std::uint64_t at, ProseSink& prose) {
@@ -102,7 +111,7 @@ void UrlSkippingReading::text(std::string_view bytes, std::uint64_t at) {
     }
     const bool inWord = k == i ? wordBefore_ : isWordByte(bytes[k - 1]);
     i = k;
-    if (!inWord) {
+    if (!inWord && secondByteFits(bytes.substr(i))) {
       std::size_t length = 0;
       int match = matchUrlStart(bytes.substr(i), &length);
       if (match == 2) {
