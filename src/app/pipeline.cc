@@ -79,7 +79,12 @@ int Pipeline::run() {
   if (!loadWordLists() || !loadAffixDictionaries()) return finish();
   if (config_.answer == Answer::Correct) {
     console_.flush();
-    const CorrectionRequest request{config_.documents, config_.addTo, config_.backup, config_.mode};
+    CorrectionRequest request;
+    request.files = config_.documents;
+    request.addPath = config_.addTo;
+    request.makeAddFolders = config_.makeAddFolders;
+    request.backup = config_.backup;
+    request.mode = config_.mode;
     outcome_.trouble = correctFiles(request, state_.dictionary, &state_.words) != 0;
     return finish();
   }

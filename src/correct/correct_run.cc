@@ -254,13 +254,14 @@ class FileCorrection {
   FileCorrection(const std::string& file, std::string_view text,
                  const file_replace::FileStamp& stamp, int document, Suggestions& suggestions,
                  RawKeys& keys, RunChoices choices, const std::string& addPath,
-                 const std::string& mode)
+                 bool makeAddFolders, const std::string& mode)
       : file_(file),
         text_(text),
         stamp_(stamp),
         suggestions_(suggestions),
         keys_(keys),
         addPath_(addPath),
+        makeAddFolders_(makeAddFolders),
         scan_(text, document, readingFor(mode, file),
               [&suggestions](std::string_view word) { return suggestions.knows(word); }),
         session_(
@@ -299,6 +300,7 @@ class FileCorrection {
   Suggestions& suggestions_;
   RawKeys& keys_;
   const std::string& addPath_;
+  const bool makeAddFolders_;  // The personal list's folders are made when missing.
   UnknownWordScan scan_;
   CorrectionSession session_;
   std::string message_;  // Shown under the menu at the next draw, then forgotten.
@@ -449,10 +451,14 @@ void FileCorrection::add(bool lower) {
   if (lower) {
     for (char& byte : word) byte = ascii::toLower(byte);
   }
-  // A word list's line holds no more, nor a line end; a replacement typed might.
-  if (word.size() > MaxWordLength || word.find_first_of("\r\n") != std::string::npos) {
-    message_ = "A word of more than " + std::to_string(MaxWordLength) +
-               " bytes cannot be added to a word list.";
+  std::string reason;
+  // A replacement typed may be no word a list can hold ("two words"): said, not tried.
+  if (!isListableWord(word, &reason)) {
+    message_ = "spellcheck: cannot add '" + word + "': " + reason;
+    return;
+  }
+  if (addPath_.empty()) {
+    message_ = std::string("spellcheck: cannot add '") + word + "': " + NoPersonalListReason;
     return;
   }
   const auto waiting = [this] {
@@ -461,9 +467,10 @@ void FileCorrection::add(bool lower) {
         "\nAnother program is using " + addPath_ + "; waiting until it is done.\n", nullptr);
     return true;
   };
-  if (!appendWord(addPath_, word, waiting)) {
-    message_ = "spellcheck: " + addPath_ + ": could not add '" + word + "'";
-    complain(addPath_, "could not add '" + word + "'");
+  if ((makeAddFolders_ && !makeFoldersOf(addPath_, &reason)) ||
+      !appendListWord(addPath_, word, waiting, &reason)) {
+    message_ = "spellcheck: " + addPath_ + ": cannot add '" + word + "': " + reason;
+    complain(addPath_, "cannot add '" + word + "': " + reason);
     trouble_ = true;
     return;
   }
@@ -636,7 +643,7 @@ int correctFiles(const CorrectionRequest& request, WordTree& words,
       continue;
     }
     FileCorrection correction(name, text, stamp, handle, suggestions, keys, choices,
-                              request.addPath, request.mode);
+                              request.addPath, request.makeAddFolders, request.mode);
     correction.tell(notice);
     notice.clear();
     const FileCorrection::Ending ending = correction.run();

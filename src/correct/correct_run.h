@@ -15,7 +15,8 @@ namespace spellcheck {
 
 struct CorrectionRequest {
   std::vector<std::string> files;  // Corrected in this order.
-  std::string addPath;             // Where `i` and `u` append words (-p, else -d).
+  std::string addPath;             // The personal list `i` and `u` add to; empty: none.
+  bool makeAddFolders = false;     // Make its folders when missing (the default list's).
   bool backup = true;              // Keep each saved file's original as FILE.bak.
   std::string mode;                // The reading of every file; empty: by its name.
 };

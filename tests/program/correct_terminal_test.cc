@@ -158,7 +158,25 @@ TEST_F(CorrectTerminalTest, SkipAcceptAddAndBack) {
   EXPECT_TRUE(exitedWith(status, 0)) << status << pending_;
   EXPECT_EQ(dir_.read("doc.txt"), "zorp blen zorp Quix blen quux\n");
   EXPECT_EQ(dir_.read("doc.txt.bak"), "<missing>");
-  EXPECT_EQ(dir_.read("mine"), "\r\nquux\r\nblen");
+  EXPECT_EQ(dir_.read("mine"), "quux\nblen\n");  // A word a line, each line ended.
+}
+
+// Without -p, `i` adds to the user's own list for the dictionary, its folders made; a
+// replacement typed that no list line can hold is refused, with the reason, and nothing is
+// written.
+TEST_F(CorrectTerminalTest, AddedWordsGoToTheUsersOwnListOrAreRefusedWithTheReason) {
+  dir_.write("doc.txt", "zorp blen\n");
+  start({"-d", "words", "-i", "doc.txt"});
+  answer("zorp", "i");
+  answer("blen", "rtwo wrds\r");
+  answer("two wrds", "i");
+  const std::string refused = answer("two wrds", "x");  // Asked again, with the reason.
+  const int status = finish();
+  EXPECT_TRUE(exitedWith(status, 0)) << status << pending_;
+  EXPECT_EQ(dir_.read("data/spellcheck/words.txt"), "zorp\n");
+  EXPECT_NE(refused.find("cannot add 'two wrds': it holds whitespace"), std::string::npos)
+      << refused;
+  EXPECT_EQ(dir_.read("doc.txt"), "zorp two wrds\n");
 }
 
 TEST_F(CorrectTerminalTest, SaveAndExitLeavesTheRestAsItWas) {
