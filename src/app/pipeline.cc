@@ -71,6 +71,7 @@ class Pipeline {
   // The documents' words looked up so far: the words do not change while they are checked
   // (words are added by the review, after every check).
   KnownWordCache verdicts_;
+  bool noSuggestions_ = false;  // Memory ran out for them: none are looked for again.
   Outcome outcome_;
   int documentsRead_ = 0;  // Documents opened, whether or not read to their end.
 };
@@ -96,7 +97,7 @@ int Pipeline::run() {
                     [this](std::string_view word) { suggester_.add(word); },
                     config_.mode,
                     config_.makeAddFolders};
-    outcome_.trouble = !runPipeMode(input, console_, setup, ProgramVersion);
+    if (!runPipeMode(input, console_, setup, ProgramVersion)) outcome_.trouble = true;
     return finish();
   }
 
@@ -161,8 +162,17 @@ bool Pipeline::loadAffixDictionaries() {
 }
 
 std::vector<std::string> Pipeline::suggest(std::string_view word, std::size_t max) {
-  if (state_.words.hasAffixDictionaries()) return state_.words.affixSuggestions(word, max);
-  return suggester_.suggest(word, max);
+  if (noSuggestions_) return {};
+  try {
+    if (state_.words.hasAffixDictionaries()) return state_.words.affixSuggestions(word, max);
+    return suggester_.suggest(word, max);
+  } catch (const std::bad_alloc&) {
+    // Said once; the run goes on without suggestions, and ends with the status of trouble.
+    noSuggestions_ = true;
+    outcome_.trouble = true;
+    console_.complain(NoMemoryForSuggestions);
+    return {};
+  }
 }
 
 std::optional<OpenDocument> Pipeline::open(const std::string& name) {

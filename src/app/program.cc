@@ -1,6 +1,8 @@
 #include "program.h"
 
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -17,6 +19,8 @@
 namespace spellcheck {
 
 namespace {
+
+constexpr std::string_view OutOfMemory = "spellcheck: not enough memory\n";
 
 // Prints `text` and gives the exit status: 2 when it could not be written in full.
 int printOnly(Console& console, const std::string& text) {
@@ -63,8 +67,15 @@ int runProgram(int argc, char** argv) {
     console.complain(usageErrorText(noTerminal));
     return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
   }
-  RunState state;
-  return runPipeline(config, state, console, system);
+  try {
+    RunState state;
+    return runPipeline(config, state, console, system);
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out (a word list too large for the memory left, say), the run ends here
+    // and says why, with what it had found so far written out.
+    console.complain(OutOfMemory);
+    return exitStatus(StatusRule::TroubleOnly, Outcome{true, false});
+  }
 }
 
 }  // namespace spellcheck

@@ -1,6 +1,7 @@
 #include "correct_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -118,14 +119,22 @@ class Suggestions {
     return dictionaries_ != nullptr && knownToDictionaries(text);
   }
 
+  // Whether memory ran out while the suggestions were looked for: none are looked for
+  // again.
+  bool outOfMemory() const { return outOfMemory_.load(std::memory_order_relaxed); }
+
   // Whether the build still runs: the program may end without waiting for it.
   bool building() const { return build_ && !build_->finished(); }
 
  private:
+  // Runs on the build's thread too: what it says waits for the session's end (see
+  // outOfMemory()).
   std::vector<std::string> suggestSafely(const std::string& word) {
+    if (outOfMemory_) return {};
     try {
       return suggester_.suggest(word, ShownSuggestions);
     } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
       return {};
     }
   }
@@ -179,6 +188,7 @@ class Suggestions {
   // Invariants: while build_ runs, only it touches suggester_, and first_ is its answer
   // for firstWord_ once it has finished; built_ once it has, and waiting_ is then empty.
   bool built_ = false;
+  std::atomic<bool> outOfMemory_{false};  // Set by the build's thread too.
   std::string firstWord_;
   std::vector<std::string> first_;
   WordTree waiting_;
@@ -375,6 +385,9 @@ bool FileCorrection::draw() {
   drawnReady_ = suggested_;
   state.suggesting = !drawnReady_;
   state.message = message_;
+  if (state.message.empty() && suggestions_.outOfMemory()) {
+    state.message = std::string(NoMemoryForSuggestions.substr(0, NoMemoryForSuggestions.size() - 1));
+  }
   std::string screen = ClearScreen;
   screen += correctionScreen(state);
   message_.clear();
@@ -692,6 +705,10 @@ int correctFiles(const CorrectionRequest& request, WordTree& words,
         tell(name, said + "; the file is left as it was");
         break;
     }
+  }
+  if (suggestions.outOfMemory()) {
+    systemPlatform().writeOutput(platform::StandardError, NoMemoryForSuggestions, nullptr);
+    trouble = true;
   }
   // The last screen stays; what became of each file follows it.
   if (!report.empty() &&

@@ -36,6 +36,11 @@
 
 namespace spellcheck {
 
+// What a run says, once, when memory runs out while the suggestions are looked for; it
+// goes on without them.
+constexpr std::string_view NoMemoryForSuggestions =
+    "spellcheck: not enough memory for suggestions\n";
+
 class Suggester {
  public:
   // Typed words longer than this get no suggestions.
