@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "eight_bit_text.h"
 #include "reading.h"
 #include "version.h"
 
@@ -71,7 +72,8 @@ const OptionRow Rows[] = {
     {'S', nullptr, nullptr, nullptr, ignore},
     {'T', nullptr, "TYPE", nullptr, ignore},
     {'W', nullptr, "N", nullptr, ignore},
-    {'\0', "encoding", "NAME", nullptr, ignore},
+    {'\0', "encoding", "NAME", "pipe mode's input and answers in NAME (iso-8859-1...)",
+     [](CommandLine& into, const std::string& value) { into.options.encoding = value; }},
 };
 
 const OptionRow* rowForShort(char name) {
@@ -162,6 +164,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       makeReading(line.options.mode) == nullptr) {
     return usageError("unknown mode '" + line.options.mode +
                       "' (text, markdown, html, xml, tex, nroff or code)");
+  }
+  if (!isUtf8Name(line.options.encoding) && eightBitSet(line.options.encoding) == nullptr) {
+    return usageError("unknown encoding '" + line.options.encoding +
+                      "' (utf-8, or an 8-bit set: iso-8859-1 to iso-8859-16, koi8-r, koi8-u, "
+                      "cp1251)");
   }
   // Pipe mode answers standard input alone, and does nothing else.
   if (line.options.pipe && !line.options.files.empty()) {

@@ -28,6 +28,9 @@ struct Options {
   std::optional<std::string> stdinName;  // --stdin-name: standard input's name.
   bool interactive = false;              // -i: correct each FILE word by word, on a terminal.
   bool backup = true;                    // Without --no-backup: -i keeps FILE.bak.
+  // --encoding: pipe mode's input and answers in this 8-bit set (unicode::charsetTable's
+  // names, and latin1); empty, utf-8 or utf8: UTF-8.
+  std::string encoding;
   std::vector<std::string> files;        // The documents, in order; "-" is standard input.
 };
 

@@ -96,7 +96,8 @@ int Pipeline::run() {
                     [this](std::string_view word) { return suggest(word, PipeSuggestions); },
                     [this](std::string_view word) { suggester_.add(word); },
                     config_.mode,
-                    config_.makeAddFolders};
+                    config_.makeAddFolders,
+                    config_.charset};
     if (!runPipeMode(input, console_, setup, ProgramVersion)) outcome_.trouble = true;
     return finish();
   }

@@ -55,6 +55,8 @@ enum class AddRecord {
 struct RunConfig {
   DocumentReading reading = DocumentReading::Prose;
   std::string mode;             // The reading of every document; empty: by its name.
+  // Pipe mode's 8-bit set (--encoding), its 256 characters; null: UTF-8.
+  const char32_t* charset = nullptr;
   std::string stdinName = "-";  // Standard input's name, in reports and for its reading.
   LookupRule lookup = LookupRule::TextForms;
   std::vector<WordListFile> wordLists;        // Loaded in order into one set of words.

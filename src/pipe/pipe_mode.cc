@@ -8,6 +8,7 @@
 #include "ascii.h"
 #include "bounded_reader.h"
 #include "dictionary_file.h"
+#include "eight_bit_text.h"
 #include "known_word.h"
 #include "prose_words.h"
 #include "reading.h"
@@ -34,7 +35,9 @@ enum class Keep {
 class PipeSession : private WordSink {
  public:
   PipeSession(Console& console, PipeSetup& words)
-      : console_(console), words_(words), reading_(readingFor(words.mode, "")), splitter_(*this) {}
+      : console_(console), words_(words), reading_(readingFor(words.mode, "")), splitter_(*this) {
+    if (words.charset != nullptr) eightBit_.emplace(words.charset);
+  }
 
   // Answers or obeys the lines of `input` until it ends, after `banner`. Returns false
   // after trouble.
@@ -61,8 +64,18 @@ class PipeSession : private WordSink {
   // Tells of `trouble` on the console's errors handle; the run has had trouble.
   void complain(const std::string& trouble);
 
+  // With --encoding: `piece`, read in the 8-bit set, as the UTF-8 piece it stands for, its
+  // offset counted in the UTF-8 line. Its text is in converted_ until the next call.
+  LinePiece decoded(const LinePiece& piece);
+  // Writes an answer, in the 8-bit set when there is one.
+  void writeAnswer(std::string_view answer);
+
   Console& console_;
   PipeSetup& words_;
+  std::optional<EightBitText> eightBit_;
+  std::string converted_;           // The piece decoded(), and an answer encoded.
+  std::size_t originalBefore_ = 0;  // Bytes of the line as read up to the last piece's end.
+  std::size_t decodedBefore_ = 0;   // The same in the UTF-8 line.
   // The reading the lines go through, and the words of the prose it finds. Its state (an
   // open tag, a TeX comment, a code fence) carries from one line to the next.
   std::unique_ptr<Reading> reading_;
@@ -101,15 +114,17 @@ bool PipeSession::run(LinePieceReader& input, const std::string& banner) {
   console_.write(banner);
   console_.flush();
   if (console_.failed()) return true;
+  LinePiece read;
   LinePiece piece;
   bool checking = false;  // The current line is being checked, not obeyed.
   for (;;) {
-    const PieceResult result = input.next(piece);
+    const PieceResult result = input.next(read);
     if (result == PieceResult::End) break;
     if (result == PieceResult::Error) {
       complain("spellcheck: standard input: " + input.failure() + "\n");
       break;
     }
+    piece = eightBit_ ? decoded(read) : read;
     std::size_t skip = 0;
     if (piece.first) {
       checking = startLine(piece);
@@ -125,6 +140,30 @@ bool PipeSession::run(LinePieceReader& input, const std::string& banner) {
     }
   }
   return !trouble_;
+}
+
+LinePiece PipeSession::decoded(const LinePiece& piece) {
+  if (piece.first) originalBefore_ = decodedBefore_ = 0;
+  // Bytes skipped since the last piece (the rest of a cut token) are counted as they were.
+  const std::size_t offset = decodedBefore_ + (piece.offset - originalBefore_);
+  converted_.clear();
+  eightBit_->decode(piece.text, converted_);
+  originalBefore_ = piece.offset + piece.text.size();
+  decodedBefore_ = offset + converted_.size();
+  LinePiece utf8 = piece;
+  utf8.text = converted_;
+  utf8.offset = offset;
+  return utf8;
+}
+
+void PipeSession::writeAnswer(std::string_view answer) {
+  if (!eightBit_) {
+    console_.write(answer);
+    return;
+  }
+  std::string encoded;
+  eightBit_->encode(answer, encoded);
+  console_.write(encoded);
 }
 
 bool PipeSession::startLine(const LinePiece& piece) {
@@ -258,7 +297,7 @@ void PipeSession::word(const ProseWord& found) {
       answer_ += suggestions[i];
     }
     answer_ += '\n';
-    console_.write(answer_);
+    writeAnswer(answer_);
   }
 }
 

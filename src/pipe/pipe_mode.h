@@ -34,6 +34,9 @@ struct PipeSetup {
   // Whether the folders on the way to `addPath` are made when missing (the default
   // personal list's place), before each add.
   bool makeAddFolders = false;
+  // With --encoding: the 256 characters of the 8-bit set the lines are in, and the
+  // answers are written in (eightBitSet()); null: UTF-8, as read.
+  const char32_t* charset = nullptr;
 };
 
 // The first line of pipe mode, and what -v prints, for the program's `version`:

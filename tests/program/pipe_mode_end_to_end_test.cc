@@ -186,6 +186,20 @@ TEST(PipeModeEndToEndTest, SaysWhatCouldNotBeAdded) {
   });
 }
 
+// --encoding: the editor's lines are in an 8-bit set, and so are the answers; offsets
+// count characters, which are its bytes; words added go to the list in UTF-8.
+TEST(PipeModeEndToEndTest, ReadsAndAnswersInAnEightBitSet) {
+  TempDir dir;
+  dir.write("words.txt", "caf\xc3\xa9\nna\xc3\xafve\nsass\n");
+  const ProgramRun run =
+      runSpellcheck(dir.path(), "caf\xe9 s\xe4ss zzq\xe9 na\xefve\n*tr\xe8s\ntr\xe8s\n",
+                    {"-a", "-d", "words.txt", "-p", "personal.txt", "--encoding=iso-8859-1"});
+  EXPECT_EQ(run.out, Banner + "*\n& s\xe4ss 1 5: sass\n& zzq\xe9 1 10: sass\n*\n\n*\n\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(dir.read("personal.txt"), "tr\xc3\xa8s\n");
+}
+
 TEST(PipeModeEndToEndTest, AMissingWordListIsTrouble) {
   TempDir dir;
   const ProgramRun run = runSpellcheck(dir.path(), "the\n", {"-a", "-d", "missing.txt"});

@@ -175,6 +175,9 @@ TEST(CommandLineTest, UsageErrorsNameTheOption) {
       {{"--dictionary"}, "option '--dictionary' requires an argument"},
       {{"--personal"}, "option '--personal' requires an argument"},
       {{"--encoding"}, "option '--encoding' requires an argument"},
+      {{"-a", "--encoding=ebcdic"},
+       "unknown encoding 'ebcdic' (utf-8, or an 8-bit set: iso-8859-1 to iso-8859-16, koi8-r, "
+       "koi8-u, cp1251)"},
       {{"--check=yes"}, "option '--check' doesn't allow an argument"},
       {{"--check="}, "option '--check' doesn't allow an argument"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
@@ -264,7 +267,8 @@ TEST(CommandLineTest, UsageNamesTheFilesTheOptionsAndTheManual) {
                              "-t  ",
                              "-H  ",
                              "--stdin-name=NAME",
-                             "-m, -B, -C, -S, -T TYPE, -W N, --encoding=NAME",
+                             "--encoding=NAME",
+                             "-m, -B, -C, -S, -T TYPE, -W N",
                              "Exit status of the bare run",
                              "Exit status of a run with options"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
