@@ -1,8 +1,10 @@
 #include "correction_screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "raw_keys.h"
+#include "unicode.h"
 
 namespace spellcheck {
 
@@ -41,6 +43,19 @@ std::size_t unitLength(std::string_view bytes, std::size_t at) {
   return length;
 }
 
+// One character of the document: its bytes, and the columns it takes as shown.
+struct Unit {
+  std::string_view bytes;
+  std::size_t columns;
+};
+
+// The columns of `units` together.
+std::size_t columnsOf(const std::vector<Unit>& units) {
+  std::size_t columns = 0;
+  for (const Unit& unit : units) columns += unit.columns;
+  return columns;
+}
+
 // One character as shown.
 void appendUnit(std::string& out, std::string_view unit) {
   const unsigned char lead = static_cast<unsigned char>(unit[0]);
@@ -59,15 +74,40 @@ void appendUnit(std::string& out, std::string_view unit) {
   }
 }
 
-// The characters of `bytes`, each as a view.
-std::vector<std::string_view> unitsOf(std::string_view bytes) {
-  std::vector<std::string_view> units;
+// The characters of `bytes`: a wide one (a CJK ideograph, say) takes two columns, every
+// other one, and each byte shown as '?', one.
+std::vector<Unit> unitsOf(std::string_view bytes) {
+  std::vector<Unit> units;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length = unitLength(bytes, at);
-    units.push_back(bytes.substr(at, length));
+    const std::size_t columns =
+        length == 1 ? 1 : unicode::columnsOf(unicode::decodeUtf8(bytes, at).code);
+    units.push_back(Unit{bytes.substr(at, length), columns});
     at += length;
   }
   return units;
+}
+
+// How many of `units`, from the first, fit in `columns`.
+std::size_t fittingFromTheStart(const std::vector<Unit>& units, std::size_t columns) {
+  std::size_t used = 0;
+  std::size_t count = 0;
+  while (count < units.size() && used + units[count].columns <= columns) {
+    used += units[count].columns;
+    ++count;
+  }
+  return count;
+}
+
+// How many of `units`, from the last, fit in `columns`.
+std::size_t fittingFromTheEnd(const std::vector<Unit>& units, std::size_t columns) {
+  std::size_t used = 0;
+  std::size_t count = 0;
+  while (count < units.size() && used + units[units.size() - 1 - count].columns <= columns) {
+    used += units[units.size() - 1 - count].columns;
+    ++count;
+  }
+  return count;
 }
 
 // The line of `text` that holds offset `at`: [start, end), its line end left out.
@@ -95,10 +135,10 @@ void appendGutter(std::string& out, std::size_t number) {
 // A line of the document other than the word's, from its start, cut to `columns`.
 void appendPlainLine(std::string& out, std::string_view line, std::size_t columns) {
   // No more bytes than the most columns could take are looked at.
-  const std::vector<std::string_view> units = unitsOf(line.substr(0, columns * 4 + 4));
-  const bool cut = units.size() > columns || line.size() > columns * 4 + 4;
-  const std::size_t shown = cut ? columns - CutWidth : units.size();
-  for (std::size_t i = 0; i < shown && i < units.size(); ++i) appendUnit(out, units[i]);
+  const std::vector<Unit> units = unitsOf(line.substr(0, columns * 4 + 4));
+  const bool cut = columnsOf(units) > columns || line.size() > columns * 4 + 4;
+  const std::size_t shown = cut ? fittingFromTheStart(units, columns - CutWidth) : units.size();
+  for (std::size_t i = 0; i < shown; ++i) appendUnit(out, units[i].bytes);
   if (cut) out += Cut;
 }
 
@@ -106,10 +146,10 @@ void appendPlainLine(std::string& out, std::string_view line, std::size_t column
 
 std::string shownText(std::string_view bytes, std::size_t columns) {
   std::string out;
-  const std::vector<std::string_view> units = unitsOf(bytes);
+  const std::vector<Unit> units = unitsOf(bytes);
   // The end of what is typed matters most: its last characters are shown.
-  const std::size_t first = units.size() > columns ? units.size() - columns : 0;
-  for (std::size_t i = first; i < units.size(); ++i) appendUnit(out, units[i]);
+  const std::size_t first = units.size() - fittingFromTheEnd(units, columns);
+  for (std::size_t i = first; i < units.size(); ++i) appendUnit(out, units[i].bytes);
   return out;
 }
 
@@ -142,33 +182,36 @@ std::string correctionScreen(const ScreenState& state) {
   // The word's line: the word whole when it fits, and as much around it as fits, the
   // text before it getting half of what is left and more when the rest is short.
   appendGutter(out, state.place.line);
-  std::vector<std::string_view> word = unitsOf(state.word);
-  if (word.size() > columns) word.resize(columns);
-  const std::size_t room = columns - word.size();
+  std::vector<Unit> word = unitsOf(state.word);
+  word.resize(fittingFromTheStart(word, columns));
+  const std::size_t room = columns - columnsOf(word);
   const std::size_t reach = room * 4 + 4;  // No more bytes are looked at on either side.
   const std::size_t beforeFrom = wordStart - std::min(wordStart - start, reach);
-  std::vector<std::string_view> before = unitsOf(text.substr(beforeFrom, wordStart - beforeFrom));
+  std::vector<Unit> before = unitsOf(text.substr(beforeFrom, wordStart - beforeFrom));
   const bool beforeCut = beforeFrom > start;
   const std::size_t afterEnd = std::max(wordEnd, std::min(end, wordEnd + reach));
-  std::vector<std::string_view> after = unitsOf(text.substr(wordEnd, afterEnd - wordEnd));
+  std::vector<Unit> after = unitsOf(text.substr(wordEnd, afterEnd - wordEnd));
   const bool afterCut = afterEnd < end;
-  std::size_t afterRoom = std::min(after.size() + (afterCut ? CutWidth : 0), room / 2);
-  std::size_t beforeRoom = std::min(before.size() + (beforeCut ? CutWidth : 0), room - afterRoom);
-  afterRoom = std::min(after.size() + (afterCut ? CutWidth : 0), room - beforeRoom);
-  if (before.size() > beforeRoom || beforeCut) {
+  const std::size_t beforeColumns = columnsOf(before);
+  const std::size_t afterColumns = columnsOf(after);
+  std::size_t afterRoom = std::min(afterColumns + (afterCut ? CutWidth : 0), room / 2);
+  std::size_t beforeRoom = std::min(beforeColumns + (beforeCut ? CutWidth : 0), room - afterRoom);
+  afterRoom = std::min(afterColumns + (afterCut ? CutWidth : 0), room - beforeRoom);
+  if (beforeColumns > beforeRoom || beforeCut) {
     out += Cut;
     const std::size_t keep = beforeRoom > CutWidth ? beforeRoom - CutWidth : 0;
-    before.erase(before.begin(),
-                 before.end() - static_cast<std::ptrdiff_t>(std::min(keep, before.size())));
+    before.erase(before.begin(), before.end() - static_cast<std::ptrdiff_t>(
+                                                    fittingFromTheEnd(before, keep)));
   }
-  for (std::string_view unit : before) appendUnit(out, unit);
+  for (const Unit& unit : before) appendUnit(out, unit.bytes);
   out += state.highlight == Highlight::ReverseVideo ? ReverseVideoOn : "[[";
-  for (std::string_view unit : word) appendUnit(out, unit);
+  for (const Unit& unit : word) appendUnit(out, unit.bytes);
   out += state.highlight == Highlight::ReverseVideo ? ReverseVideoOff : "]]";
-  const bool cutAfter = after.size() > afterRoom || afterCut;
-  if (cutAfter)
-    after.resize(afterRoom > CutWidth ? std::min(after.size(), afterRoom - CutWidth) : 0);
-  for (std::string_view unit : after) appendUnit(out, unit);
+  const bool cutAfter = afterColumns > afterRoom || afterCut;
+  if (cutAfter) {
+    after.resize(afterRoom > CutWidth ? fittingFromTheStart(after, afterRoom - CutWidth) : 0);
+  }
+  for (const Unit& unit : after) appendUnit(out, unit.bytes);
   if (cutAfter) out += Cut;
   out += '\n';
 
@@ -191,7 +234,7 @@ std::string correctionScreen(const ScreenState& state) {
     const std::size_t shown = std::min<std::size_t>(state.suggestions.size(), 10);
     for (std::size_t i = 0; i < shown; ++i) {
       std::string item = std::to_string(i) + " " + shownText(state.suggestions[i], width - 4);
-      const std::size_t itemWidth = unitsOf(item).size();
+      const std::size_t itemWidth = columnsOf(unitsOf(item));
       if (used > 0 && used + 2 + itemWidth > width) {
         out += '\n';
         used = 0;

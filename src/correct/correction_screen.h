@@ -36,12 +36,12 @@ struct ScreenState {
 // The screen for `state`, lines ending in "\n" (no clearing sequence). Every byte of the
 // document is shown as something harmless: a valid UTF-8 character as itself, a tab as a
 // space, any other control byte or invalid byte as '?', so the document cannot drive the
-// terminal. A long line is cut around the word to `width` (a character counts as one
-// column), with "..." where it is cut. Cost: O(width) whatever the length of the lines,
-// plus finding their ends.
+// terminal. A long line is cut around the word to `width` (a wide character, a CJK
+// ideograph say, counts as two columns, every other one as one), with "..." where it is
+// cut. Cost: O(width) whatever the length of the lines, plus finding their ends.
 std::string correctionScreen(const ScreenState& state);
 
-// The text of `bytes` as the screen shows it, cut to `columns` characters: for the
+// The text of `bytes` as the screen shows it, its end cut to `columns` columns: for the
 // prompts that echo what is typed.
 std::string shownText(std::string_view bytes, std::size_t columns);
 

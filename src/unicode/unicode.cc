@@ -203,6 +203,21 @@ std::string toTitleUtf8(std::string_view text) {
   });
 }
 
+std::size_t columnsOf(char32_t c) {
+  if (c < 0x1100) return 1;  // Nothing before Hangul's first jamo is wide.
+  std::size_t low = 0;
+  std::size_t high = tables::WideRangeCount;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (tables::WideRanges[middle].last < c) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < tables::WideRangeCount && tables::WideRanges[low].first <= c ? 2 : 1;
+}
+
 const char32_t* charsetTable(std::string_view name) {
   for (std::size_t i = 0; i < tables::CharsetCount; ++i) {
     if (sameCharsetName(name, tables::Charsets[i].name)) return tables::Charsets[i].codes;

@@ -62,6 +62,9 @@ void appendUtf8(std::string& out, char32_t c);
 bool isValidUtf8(std::string_view text);
 // The number of code points in `text`, each invalid byte counting as one.
 std::size_t characterCount(std::string_view text);
+// The columns a terminal gives `c`: 2 for the wide and full-width characters (East Asian
+// Width W and F: CJK ideographs, Hangul syllables, most emoji), else 1.
+std::size_t columnsOf(char32_t c);
 
 // Whole strings, code point by code point; invalid bytes are copied as they are.
 // Simple lower-casing.

@@ -1,5 +1,5 @@
 // The generated character tables behind unicode.h: general kinds, simple case mappings,
-// full upper-casings and the 8-bit character sets. Only unicode.cc reads them;
+// full upper-casings, the 8-bit character sets and the wide characters. Only unicode.cc reads them;
 // generate_tables.py writes their definitions at build time.
 #ifndef SPELLCHECK_UNICODE_UNICODE_TABLES_H_
 #define SPELLCHECK_UNICODE_UNICODE_TABLES_H_
@@ -52,6 +52,15 @@ struct Charset {
 };
 extern const Charset Charsets[];
 extern const std::size_t CharsetCount;
+
+// The code points a terminal shows in two columns (East_Asian_Width W and F), as sorted
+// ranges that neither overlap nor touch.
+struct WideRange {
+  char32_t first;
+  char32_t last;
+};
+extern const WideRange WideRanges[];
+extern const std::size_t WideRangeCount;
 
 }  // namespace spellcheck::unicode::tables
 

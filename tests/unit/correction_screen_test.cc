@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+
+#include "unicode.h"
 
 namespace spellcheck {
 
@@ -94,6 +97,37 @@ TEST(CorrectionScreenTest, LongLineIsCutAroundTheWord) {
   EXPECT_EQ(line.substr(0, 11), "      1 ...");
   EXPECT_NE(line.find(" [[teh]] "), std::string::npos) << line;
   EXPECT_EQ(line.substr(line.size() - 4), "...\n");
+}
+
+// The columns a terminal gives `line`: two for a wide character, one for every other.
+std::size_t terminalColumns(std::string_view line) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const unicode::Decoded character = unicode::decodeUtf8(line, at);
+    columns += unicode::columnsOf(character.code);
+    at += character.length;
+  }
+  return columns;
+}
+
+// Wide characters (CJK ideographs take two columns each) are cut to the screen's width
+// too: no line of the document wraps.
+TEST(CorrectionScreenTest, WideCharactersTakeTwoColumnsWhenLinesAreCut) {
+  std::string wide;
+  for (int i = 0; i < 200; ++i) wide += "\xe6\xbc\xa2";  // 漢
+  const std::string text = wide + "\n" + wide + " teh " + wide + "\n" + wide + "\n";
+  ScreenState state = stateFor(text, "teh", 2, 201);
+  state.width = 41;
+  std::istringstream lines(documentLines(correctionScreen(state)));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    const std::size_t marks = line.find("[[") == std::string::npos ? 0 : 4;
+    EXPECT_LE(terminalColumns(line) - marks, 41u) << line;
+    EXPECT_GE(terminalColumns(line) - marks, 39u) << line;  // Filled, but for a half.
+  }
+  EXPECT_EQ(count, 3);
+  std::string typed = std::string("ab") + wide;
+  EXPECT_EQ(terminalColumns(shownText(typed, 9)), 8u);  // The last four, not half of one.
 }
 
 TEST(CorrectionScreenTest, KeysListsEveryKey) {
