@@ -55,8 +55,9 @@ class RawKeysOnTheConsoleTest : public ::testing::Test {
     screen_ = _open_osfhandle(reinterpret_cast<intptr_t>(output_), 0);
     ASSERT_GE(keyboard_, 0);
     ASSERT_GE(screen_, 0);
-    // A console host just started may still put in events of its own (its terminal's
-    // answers): they are let in and taken off, as each row takes off what it finds.
+    // The terminal the console stands on may put in bytes of its own (script(1) sends the
+    // end of its input as one): they are let in and taken off, as each row takes off what
+    // it finds before its own events.
     Sleep(100);
     FlushConsoleInputBuffer(input_);
   }
