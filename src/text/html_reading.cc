@@ -57,7 +57,9 @@ bool isInlineElement(std::string_view name) { return isOneOf(name, kInlineElemen
 }  // namespace
 
 bool HtmlReading::valueIsProse() const {
-  return skipDepth_ == 0 && !attrLong_ && (attr_.view() == "alt" || attr_.view() == "title");
+  if (skipDepth_ != 0 || attrLong_) return false;
+  const std::string_view name = attr_.view();
+  return name == "alt" || name == "title" || name == "aria-label" || name == "placeholder";
 }
 
 void HtmlReading::dropEntity(ChunkOut& out) {

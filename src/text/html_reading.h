@@ -1,5 +1,6 @@
 // Reads HTML and XML documents (HTML, XHTML, XML, SVG): the text between tags and the values of
-// alt and title attributes are prose, with character entities read as the characters they name.
+// the attributes a reader sees or hears (alt, title, aria-label, placeholder) are prose, with
+// character entities read as the characters they name.
 // Tags, comments, CDATA sections, <?...?>, <!...> declarations and the contents of script, style,
 // code, pre, kbd, samp, var and tt elements are skipped.
 //
@@ -75,7 +76,7 @@ class HtmlReading : public Reading {
   bool tagNameLong_ = false;
   bool endTag_ = false;
   bool selfClosing_ = false;
-  Held<8> attr_;
+  Held<16> attr_;
   bool attrLong_ = false;
   char quote_ = 0;
   int dashes_ = 0;

@@ -45,7 +45,7 @@ TEST(HtmlReadingTest, CodeScriptCommentsAreSkipped) {
   expectWords(cases);
 }
 
-TEST(HtmlReadingTest, AltAndTitleAreProse) {
+TEST(HtmlReadingTest, AttributesAReaderSeesAreProse) {
   const ReadingCase cases[] = {
       {"AltAndTitle", "html",
        "<img src=\"x.png\" alt=\"A caf&eacute; photo\" title='Nice one'> text",
@@ -53,6 +53,12 @@ TEST(HtmlReadingTest, AltAndTitleAreProse) {
       {"OtherAttributesSkipped", "html", "<a href=\"http://x.y\" class=\"words here\">link</a>",
        "link@40"},
       {"UnquotedAttribute", "html", "<img alt=Sunset src=x> done", "Sunset@9 done@23"},
+      // What a screen reader says, and what an empty field shows.
+      {"AriaLabelAndPlaceholder", "html",
+       "<button aria-label=\"Close window\">x</button><input placeholder='Search here'>",
+       "Close@20 window@26 x@34 Search@64 here@71"},
+      {"LongerNamesAreNotTaken", "html", "<p aria-labelledby=\"idname\" data-placeholder=\"nope\">ok</p>",
+       "ok@52"},
   };
   expectWords(cases);
 }
