@@ -8,16 +8,6 @@
 namespace spellcheck {
 namespace {
 
-std::u32string toCodes(std::string_view text) {
-  std::u32string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded d = unicode::decodeUtf8(text, at);
-    out.push_back(d.code);
-    at += d.length;
-  }
-  return out;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
@@ -77,7 +67,7 @@ std::vector<Flag> parseFlagField(std::string_view field, FlagType type) {
       }
       break;
     case FlagType::Long: {
-      std::u32string codes = toCodes(field);
+      std::u32string codes = unicode::codePointsOf(field);
       for (std::size_t i = 0; i + 1 < codes.size(); i += 2) {
         const std::uint32_t v =
             (static_cast<std::uint32_t>(codes[i]) << 8) + static_cast<std::uint32_t>(codes[i + 1]);
@@ -112,7 +102,7 @@ bool ConditionPart::matches(char32_t c) const {
 Condition parseCondition(std::string_view text) {
   Condition out;
   if (text == ".") return out;
-  const std::u32string codes = toCodes(text);
+  const std::u32string codes = unicode::codePointsOf(text);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     ConditionPart part;
     if (codes[i] == U'.') {
@@ -292,7 +282,7 @@ bool readAffixRules(std::string_view text, AffixRules* rules, std::string* err) 
     } else if (key == "NOSPLITSUGS") {
       r.noSplitSuggestions = true;
     } else if (key == "IGNORE") {
-      r.ignore = toCodes(arg);
+      r.ignore = unicode::codePointsOf(arg);
       std::sort(r.ignore.begin(), r.ignore.end());
     } else if (key == "WORDCHARS") {
       r.wordChars = std::string(arg);
@@ -378,7 +368,7 @@ bool readAffixRules(std::string_view text, AffixRules* rules, std::string* err) 
     } else if (key == "MAP") {
       if (isTableHeader(f)) continue;
       std::vector<std::string> group;
-      const std::u32string codes = toCodes(arg);
+      const std::u32string codes = unicode::codePointsOf(arg);
       for (std::size_t i = 0; i < codes.size(); ++i) {
         std::string item;
         if (codes[i] == U'(') {
@@ -405,7 +395,7 @@ bool readAffixRules(std::string_view text, AffixRules* rules, std::string* err) 
     } else if (key == "COMPOUNDRULE") {
       if (isTableHeader(f) || f.size() < 2) continue;
       CompoundRule rule;
-      const std::u32string codes = toCodes(arg);
+      const std::u32string codes = unicode::codePointsOf(arg);
       bool bad = false;
       for (std::size_t i = 0; i < codes.size() && !bad; ++i) {
         std::string name;

@@ -19,16 +19,6 @@ constexpr std::size_t kMaxEditChecks = 6000;
 constexpr std::size_t kMaxSuggestLookups = 300000;
 constexpr std::size_t kNearStems = 200;
 
-std::u32string codesOf(std::string_view text) {
-  std::u32string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded d = unicode::decodeUtf8(text, at);
-    out.push_back(d.code);
-    at += d.length;
-  }
-  return out;
-}
-
 std::string utf8Of(const std::u32string& codes) {
   std::string out;
   for (char32_t c : codes) unicode::appendUtf8(out, c);
@@ -76,7 +66,7 @@ class Suggester {
     kind_ = caseKindOf(typed);
     base_ = (kind_ == CaseKind::Title || kind_ == CaseKind::Upper) ? lowerText(core, typed)
                                                                    : std::string(typed);
-    baseCodes_ = codesOf(base_);
+    baseCodes_ = unicode::codePointsOf(base_);
   }
 
   std::vector<std::string> run() {
@@ -251,7 +241,7 @@ class Suggester {
     // KEY neighbours.
     for (std::size_t i = 0; i < w.size(); ++i) {
       for (const std::string& groupText : r_.keyGroups) {
-        const std::u32string group = codesOf(groupText);
+        const std::u32string group = unicode::codePointsOf(groupText);
         for (std::size_t k = 0; k < group.size(); ++k) {
           if (group[k] != w[i]) continue;
           for (std::size_t j : {k - 1, k + 1}) {
@@ -273,7 +263,7 @@ class Suggester {
       e.erase(i, 1);
       edits->push_back(utf8Of(e));
     }
-    const std::u32string tryChars = codesOf(r_.tryChars).substr(0, 120);
+    const std::u32string tryChars = unicode::codePointsOf(r_.tryChars).substr(0, 120);
     for (std::size_t i = 0; i <= w.size() && kind == 1; ++i) {  // one letter missing
       for (char32_t c : tryChars) {
         std::u32string e = w;
@@ -293,7 +283,7 @@ class Suggester {
 
   // How much `candidate` looks like the typed word: shared n-grams, less the length gap.
   int similarity(const std::string& candidate) const {
-    const std::u32string codes = codesOf(lowerText(core_, candidate));
+    const std::u32string codes = unicode::codePointsOf(lowerText(core_, candidate));
     const int lengthGap =
         static_cast<int>(codes.size() > baseCodes_.size() ? codes.size() - baseCodes_.size()
                                                           : baseCodes_.size() - codes.size());
@@ -361,7 +351,7 @@ class Suggester {
       const FlagSpan flags = stems.flagsAt(i);
       if (flags.has(kHiddenUpperFlag) || flags.has(r_.forbidden) || flags.has(r_.noSuggest))
         continue;
-      const std::u32string codes = codesOf(lowerText(core_, word));
+      const std::u32string codes = unicode::codePointsOf(lowerText(core_, word));
       const int gap = static_cast<int>(codes.size() > n ? codes.size() - n : n - codes.size());
       int shared = 0;
       for (std::size_t k = 0; k + 2 <= codes.size(); ++k) {
@@ -389,7 +379,7 @@ class Suggester {
     auto consider = [&](std::string text) {
       std::string lowered = lowerText(core_, text);
       if (!seen.insert(lowered).second) return;
-      const std::u32string codes = codesOf(lowered);
+      const std::u32string codes = unicode::codePointsOf(lowered);
       forms.push_back(
           {editDistance(baseCodes_, codes), ngramScore(baseCodes_, codes), std::move(text)});
     };

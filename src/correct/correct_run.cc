@@ -34,16 +34,17 @@ void complain(const std::string& file, const std::string& reason) {
                                "spellcheck: " + file + ": " + reason + "\n", nullptr);
 }
 
-// Whether every part of `text` between spaces is a word the lists know; a replacement may
-// be more than one word.
-bool knownText(const WordTree& words, std::string_view text) {
+// Whether `text` holds a part between spaces and `known(part)` is true of each: a
+// replacement may be more than one word.
+template <class Known>
+bool everyPartKnown(std::string_view text, Known&& known) {
   bool any = false;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t space = text.find(' ', at);
     const std::size_t end = space == std::string_view::npos ? text.size() : space;
     if (end > at) {
-      if (!isKnownWord(words, text.substr(at, end - at))) return false;
+      if (!known(text.substr(at, end - at))) return false;
       any = true;
     }
     at = end + 1;
@@ -115,8 +116,17 @@ class Suggestions {
 
   // Whether every part of `text` between spaces is known.
   bool knows(std::string_view text) const {
-    if (knownText(words_, text) || (anyWaiting_ && knownEither(text))) return true;
-    return dictionaries_ != nullptr && knownToDictionaries(text);
+    const auto inLists = [this](std::string_view part) { return isKnownWord(words_, part); };
+    const auto inListsOrWaiting = [this](std::string_view part) {
+      return isKnownWord(words_, part) || isKnownWord(waiting_, part);
+    };
+    const auto inDictionaries = [this](std::string_view part) {
+      return dictionaries_->knows(LookupRule::TextForms, part);
+    };
+    if (everyPartKnown(text, inLists) || (anyWaiting_ && everyPartKnown(text, inListsOrWaiting))) {
+      return true;
+    }
+    return dictionaries_ != nullptr && everyPartKnown(text, inDictionaries);
   }
 
   // Whether memory ran out while the suggestions were looked for: none are looked for
@@ -146,40 +156,6 @@ class Suggestions {
     } catch (const std::bad_alloc&) {
       // Left out of the suggestions; the word is known all the same.
     }
-  }
-
-  // Whether each part of `text` is known to the lists or to the hunspell dictionaries.
-  bool knownToDictionaries(std::string_view text) const {
-    std::size_t at = 0;
-    bool any = false;
-    while (at < text.size()) {
-      const std::size_t space = text.find(' ', at);
-      const std::size_t end = space == std::string_view::npos ? text.size() : space;
-      const std::string_view part = text.substr(at, end - at);
-      if (!part.empty()) {
-        if (!dictionaries_->knows(LookupRule::TextForms, part)) return false;
-        any = true;
-      }
-      at = end + 1;
-    }
-    return any;
-  }
-
-  // Whether each part of `text` is known to the lists or to the words waiting.
-  bool knownEither(std::string_view text) const {
-    std::size_t at = 0;
-    bool any = false;
-    while (at < text.size()) {
-      const std::size_t space = text.find(' ', at);
-      const std::size_t end = space == std::string_view::npos ? text.size() : space;
-      const std::string_view part = text.substr(at, end - at);
-      if (!part.empty()) {
-        if (!isKnownWord(words_, part) && !isKnownWord(waiting_, part)) return false;
-        any = true;
-      }
-      at = end + 1;
-    }
-    return any;
   }
 
   WordTree& words_;

@@ -478,18 +478,13 @@ void MarkdownReading::run(std::string_view b, std::uint64_t at, ProseSink& sink)
             break;
           }
           closeRun_ = 0;
-          if (c == '\n') {
-            if (lineBlank_) {
-              if (holding) {
-                failHeld(0);
-              } else {
-                startInline();
-              }
-              break;
+          if (endsBlankLine(c)) {
+            if (holding) {
+              failHeld(0);
+            } else {
+              startInline();
             }
-            lineBlank_ = true;
-          } else if (!isBlank(c)) {
-            lineBlank_ = false;
+            break;
           }
         }
         if (holding) held_.push_back(c);
@@ -540,14 +535,9 @@ void MarkdownReading::run(std::string_view b, std::uint64_t at, ProseSink& sink)
           escape_ = true;
         } else if (c == '$' && !prevSpace_) {
           closeRun_ = 1;
-        } else if (c == '\n') {
-          if (lineBlank_) {
-            failHeld(0);
-            break;
-          }
-          lineBlank_ = true;
-        } else if (!isBlank(c)) {
-          lineBlank_ = false;
+        } else if (endsBlankLine(c)) {
+          failHeld(0);
+          break;
         }
         prevSpace_ = isBlank(c) || c == '\n';
         held_.push_back(c);
@@ -566,14 +556,9 @@ void MarkdownReading::run(std::string_view b, std::uint64_t at, ProseSink& sink)
             ++i;
             break;
           }
-        } else if (c == '\n') {
-          if (lineBlank_) {
-            startInline();  // A blank line ends unclosed math.
-            break;
-          }
-          lineBlank_ = true;
-        } else if (!isBlank(c)) {
-          lineBlank_ = false;
+        } else if (endsBlankLine(c)) {
+          startInline();  // A blank line ends unclosed math.
+          break;
         }
         if (c != '$') count_ = 0;
         ++i;
@@ -616,14 +601,9 @@ void MarkdownReading::run(std::string_view b, std::uint64_t at, ProseSink& sink)
           }
           --depth_;
         }
-        if (c == '\n') {
-          if (lineBlank_) {
-            startInline();
-            break;
-          }
-          lineBlank_ = true;
-        } else if (!isBlank(c)) {
-          lineBlank_ = false;
+        if (endsBlankLine(c)) {
+          startInline();
+          break;
         }
         ++i;
         break;
@@ -735,15 +715,10 @@ void MarkdownReading::run(std::string_view b, std::uint64_t at, ProseSink& sink)
         }
         escape_ = c == '=';  // Quotes open only after '='.
         tagSelfClosing_ = c == '/';
-        if (c == '\n') {
-          if (lineBlank_) {
-            quote_ = 0;
-            startInline();
-            break;
-          }
-          lineBlank_ = true;
-        } else if (!isBlank(c)) {
-          lineBlank_ = false;
+        if (endsBlankLine(c)) {
+          quote_ = 0;
+          startInline();
+          break;
         }
         ++i;
         break;

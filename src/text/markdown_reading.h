@@ -86,6 +86,17 @@ class MarkdownReading : public Reading {
   void lineEnd(bool content);
   bool mayHold(std::uint64_t at) const { return at >= noHoldUntil_; }
   void startInline() { state_ = kInline; }
+  // Notes `c` in lineBlank_; returns true when it is the line end of a blank line, which
+  // ends whatever construct or skip is open.
+  bool endsBlankLine(char c) {
+    if (c == '\n') {
+      if (lineBlank_) return true;
+      lineBlank_ = true;
+    } else if (!isBlank(static_cast<unsigned char>(c))) {
+      lineBlank_ = false;
+    }
+    return false;
+  }
 
   // Invariants:
   // - held_ holds the document bytes from heldAt_ of the held construct (kCodeSpan, kMath,

@@ -203,6 +203,16 @@ std::string toTitleUtf8(std::string_view text) {
   });
 }
 
+std::u32string codePointsOf(std::string_view text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = decodeUtf8(text, at);
+    codes.push_back(d.code);
+    at += d.length;
+  }
+  return codes;
+}
+
 std::size_t columnsOf(char32_t c) {
   if (c < 0x1100) return 1;  // Nothing before Hangul's first jamo is wide.
   std::size_t low = 0;

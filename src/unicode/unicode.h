@@ -62,6 +62,8 @@ void appendUtf8(std::string& out, char32_t c);
 bool isValidUtf8(std::string_view text);
 // The number of code points in `text`, each invalid byte counting as one.
 std::size_t characterCount(std::string_view text);
+// The code points of `text`, each invalid byte as U+FFFD.
+std::u32string codePointsOf(std::string_view text);
 // The columns a terminal gives `c`: 2 for the wide and full-width characters (East Asian
 // Width W and F: CJK ideographs, Hangul syllables, most emoji), else 1.
 std::size_t columnsOf(char32_t c);
