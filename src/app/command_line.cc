@@ -5,6 +5,7 @@
 
 #include "eight_bit_text.h"
 #include "reading.h"
+#include "unicode.h"
 #include "version.h"
 
 namespace spellcheck {
@@ -165,7 +166,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return usageError("unknown mode '" + line.options.mode +
                       "' (text, markdown, html, xml, tex, nroff or code)");
   }
-  if (!isUtf8Name(line.options.encoding) && eightBitSet(line.options.encoding) == nullptr) {
+  if (!isUtf8Name(line.options.encoding) && unicode::charsetTable(line.options.encoding) == nullptr) {
     return usageError("unknown encoding '" + line.options.encoding +
                       "' (utf-8, or an 8-bit set: iso-8859-1 to iso-8859-16, koi8-r, koi8-u, "
                       "cp1251)");

@@ -1,6 +1,7 @@
 #include "run_config.h"
 
 #include "eight_bit_text.h"
+#include "unicode.h"
 
 namespace spellcheck {
 
@@ -58,7 +59,7 @@ bool optionRunConfig(const Options& options, const Environment& environment, Pla
   config.documents = options.files;
   if (config.documents.empty()) config.documents.push_back("-");
   config.mode = options.mode;
-  if (!isUtf8Name(options.encoding)) config.charset = eightBitSet(options.encoding);
+  if (!isUtf8Name(options.encoding)) config.charset = unicode::charsetTable(options.encoding);
   // In pipe mode -n asks for nroff, as ispell reads it.
   if (options.pipe && options.positions && config.mode.empty()) config.mode = "nroff";
   if (options.stdinName) config.stdinName = *options.stdinName;

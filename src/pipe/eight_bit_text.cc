@@ -24,11 +24,6 @@ bool isUtf8Name(std::string_view name) {
   return name.empty() || sameName(name, "utf-8") || sameName(name, "utf8");
 }
 
-const char32_t* eightBitSet(std::string_view name) {
-  if (sameName(name, "latin1") || sameName(name, "latin-1")) return unicode::charsetTable("ISO8859-1");
-  return unicode::charsetTable(name);
-}
-
 EightBitText::EightBitText(const char32_t* codes) : codes_(codes) {
   for (int byte = 0; byte < 256; ++byte) {
     if (codes[byte] != 0xFFFD) byCode_.emplace_back(codes[byte], static_cast<unsigned char>(byte));

@@ -15,13 +15,9 @@ namespace spellcheck {
 // Whether `name` means UTF-8, the input as it is: empty, "utf-8" or "utf8", in any case.
 bool isUtf8Name(std::string_view name);
 
-// The 256 code points of the 8-bit set `name` (unicode::charsetTable's names, and latin1
-// for ISO8859-1), or nullptr when there is none of that name.
-const char32_t* eightBitSet(std::string_view name);
-
 class EightBitText {
  public:
-  // REQUIRES: `codes` holds 256 code points and outlives this.
+  // REQUIRES: `codes` holds 256 code points (unicode::charsetTable) and outlives this.
   explicit EightBitText(const char32_t* codes);
 
   // Appends `bytes`, each read as the set's character, in UTF-8 to `out`; a byte the set

@@ -35,7 +35,7 @@ struct PipeSetup {
   // personal list's place), before each add.
   bool makeAddFolders = false;
   // With --encoding: the 256 characters of the 8-bit set the lines are in, and the
-  // answers are written in (eightBitSet()); null: UTF-8, as read.
+  // answers are written in (unicode::charsetTable()); null: UTF-8, as read.
   const char32_t* charset = nullptr;
 };
 

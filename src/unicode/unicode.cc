@@ -236,6 +236,7 @@ const char32_t* charsetTable(std::string_view name) {
   if (sameCharsetName(name, "cp1251") || sameCharsetName(name, "windows-1251")) {
     return charsetTable("microsoft-cp1251");
   }
+  if (sameCharsetName(name, "latin1")) return charsetTable("ISO8859-1");
   return nullptr;
 }
 

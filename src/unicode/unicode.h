@@ -79,7 +79,8 @@ std::string toTitleUtf8(std::string_view text);
 // The 256 code points of the 8-bit character set `name`, or nullptr when unknown. Names
 // are matched ignoring case, as word list files spell them: ISO8859-1 .. ISO8859-16
 // (no 12; ISO-8859-N and ISO_8859-N also match), KOI8-R, KOI8-U, microsoft-cp1251
-// (also cp1251, windows-1251). Bytes a set leaves out read as U+FFFD.
+// (also cp1251, windows-1251), and latin1 for ISO8859-1. Bytes a set leaves out read as
+// U+FFFD.
 const char32_t* charsetTable(std::string_view name);
 
 }  // namespace spellcheck::unicode

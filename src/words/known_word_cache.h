@@ -17,7 +17,8 @@ namespace spellcheck {
 
 class KnownWordCache {
  public:
-  KnownWordCache() : key_(newHashKey()), entries_(new Entry[Slots]()) {}
+  // The table is made at the first word: a run that checks no document pays nothing.
+  KnownWordCache() = default;
   KnownWordCache(const KnownWordCache&) = delete;
   KnownWordCache& operator=(const KnownWordCache&) = delete;
 
@@ -26,6 +27,10 @@ class KnownWordCache {
   template <class LookUp>
   bool knows(std::string_view word, LookUp&& lookUp) {
     if (word.size() > MaxLength) return lookUp(word);
+    if (!entries_) {
+      key_ = newHashKey();
+      entries_.reset(new Entry[Slots]());
+    }
     Entry& entry = entries_[hashWord(word, key_) & (Slots - 1)];
     if (entry.verdict != Empty && entry.length == word.size() &&
         std::memcmp(entry.bytes, word.data(), word.size()) == 0) {
@@ -49,8 +54,8 @@ class KnownWordCache {
     char bytes[MaxLength];
   };
 
-  std::uint64_t key_;
-  std::unique_ptr<Entry[]> entries_;
+  std::uint64_t key_ = 0;
+  std::unique_ptr<Entry[]> entries_;  // Null until the first word.
 };
 
 }  // namespace spellcheck

@@ -1,6 +1,7 @@
 // Pipe mode's 8-bit sets: a line read in the set is the UTF-8 it stands for, and an answer
 // written back is the set's bytes, '?' where the set has no such character.
 #include "eight_bit_text.h"
+#include "unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(EightBitTextTest, ReadsAndWritesTheSetsOwnBytes) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.set);
-    const char32_t* codes = eightBitSet(row.set);
+    const char32_t* codes = unicode::charsetTable(row.set);
     ASSERT_NE(codes, nullptr);
     const EightBitText text(codes);
     std::string decoded;
@@ -37,7 +38,7 @@ TEST(EightBitTextTest, ReadsAndWritesTheSetsOwnBytes) {
 }
 
 TEST(EightBitTextTest, WhatTheSetLacksIsWrittenAsAQuestionMark) {
-  const EightBitText latin1(eightBitSet("iso-8859-1"));
+  const EightBitText latin1(unicode::charsetTable("iso-8859-1"));
   std::string encoded;
   // The euro sign and a Cyrillic letter are not in ISO8859-1; a stray byte is no UTF-8.
   latin1.encode("\xe2\x82\xac \xd1\x81 \xff caf\xc3\xa9", encoded);
@@ -48,10 +49,10 @@ TEST(EightBitTextTest, NamesOfTheSetsAndOfUtf8) {
   for (const char* utf8 : {"", "utf-8", "UTF-8", "utf8"}) EXPECT_TRUE(isUtf8Name(utf8)) << utf8;
   EXPECT_FALSE(isUtf8Name("latin1"));
   for (const char* known : {"iso-8859-1", "ISO_8859-2", "iso8859-16", "latin-1", "KOI8-U"}) {
-    EXPECT_NE(eightBitSet(known), nullptr) << known;
+    EXPECT_NE(unicode::charsetTable(known), nullptr) << known;
   }
   for (const char* unknown : {"ebcdic", "utf-16", "iso-8859-12", "latin9"}) {
-    EXPECT_EQ(eightBitSet(unknown), nullptr) << unknown;
+    EXPECT_EQ(unicode::charsetTable(unknown), nullptr) << unknown;
   }
 }
 
