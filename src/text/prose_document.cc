@@ -5,9 +5,11 @@
 
 namespace spellcheck {
 
-ProseDocument::ProseDocument(int handle, std::unique_ptr<Reading> reading, std::size_t fetchSize)
+ProseDocument::ProseDocument(int handle, std::unique_ptr<Reading> reading, Positions positions,
+                             std::size_t fetchSize)
     : source_(handle, fetchSize, ByteOrderMark::Skip),
       reading_(std::move(reading)),
+      countLines_(positions == Positions::Counted),
       splitter_(*this),
       // Room for the first bytes of a mark, whatever the fetch size.
       buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
@@ -34,6 +36,15 @@ void ProseDocument::noteLineEnds() {
 }
 
 void ProseDocument::word(const ProseWord& word) {
+  if (!countLines_) {
+    if (visitor_ != nullptr) {
+      if (visiting_) visiting_ = visitor_->visit(DocumentWord{word.word, 0, 0, word.lookup,
+                                                              word.at, word.end});
+      return;
+    }
+    keep(word, 0, 0);
+    return;
+  }
   // The line ends before the word: those forgotten, and those still noted. Words come in
   // the order of the file, so the count is taken on from the word before.
   if (lineCursor_ > lineEnds_.size() ||
@@ -52,13 +63,17 @@ void ProseDocument::word(const ProseWord& word) {
     visiting_ = visitor_->visit(found);
     return;
   }
+  keep(word, 1 + linesBefore_ + noted, column);
+}
+
+void ProseDocument::keep(const ProseWord& word, std::size_t line, std::size_t column) {
   const std::size_t start = words_.size();
   words_.append(word.word);
   // Most words are looked up as they are written: their bytes are kept once.
   const bool sameLookup = word.lookup == word.word;
   if (!sameLookup) words_.append(word.lookup);
-  found_.push_back(Found{start, word.word.size(), word.lookup.size(), sameLookup,
-                         1 + linesBefore_ + noted, column, word.at, word.end});
+  found_.push_back(Found{start, word.word.size(), word.lookup.size(), sameLookup, line, column,
+                         word.at, word.end});
 }
 
 bool ProseDocument::readMore() {
@@ -69,7 +84,7 @@ bool ProseDocument::readMore() {
     started_ = true;
     if (source_.markDropped()) bufferAt_ = startBefore_ = 3;
   }
-  noteLineEnds();
+  if (countLines_) noteLineEnds();
   if (fetched_ == 0) {
     finished_ = true;
     if (source_.failed()) return false;  // The word it cut is dropped.

@@ -22,10 +22,15 @@ class ProseDocument : public WordReader, private WordSink {
  public:
   static constexpr std::size_t DefaultFetchSize = ByteSource::DefaultFetchSize;
 
+  // Whether words come with their line and column, or with 0 for both: a run that never
+  // shows them saves the counting of lines.
+  enum class Positions { Counted, NotCounted };
+
   // Reads from `handle`, an open input that the caller keeps and closes, through
   // `reading`. A UTF-8 byte-order mark at its very start is not read, and not counted
   // in columns; offsets are those of the file as it is.
   ProseDocument(int handle, std::unique_ptr<Reading> reading,
+                Positions positions = Positions::Counted,
                 std::size_t fetchSize = DefaultFetchSize);
   ProseDocument(const ProseDocument&) = delete;
   ProseDocument& operator=(const ProseDocument&) = delete;
@@ -52,6 +57,8 @@ class ProseDocument : public WordReader, private WordSink {
   };
 
   void word(const ProseWord& word) override;
+  // Keeps a word for next(), at `line` and `column`.
+  void keep(const ProseWord& word, std::size_t line, std::size_t column);
   // Hands each word to `visitor` as the reading finds it, with no copy.
   void visitWords(Visitor& visitor) override;
   // Fetches the next bytes and hands them to the reading; false once the input has ended.
@@ -62,6 +69,7 @@ class ProseDocument : public WordReader, private WordSink {
 
   ByteSource source_;
   std::unique_ptr<Reading> reading_;
+  const bool countLines_;
   ProseWords splitter_;
   std::vector<char> buffer_;  // The bytes last fetched, at document offset bufferAt_.
   std::size_t fetched_ = 0;

@@ -389,6 +389,7 @@ void ProseWords::takeCharacter(const unsigned char* bytes, std::size_t length, c
     return;
   }
   const unsigned char cls = valid ? classOfCode(code) : Other;
+  if (bytes[0] >= 0x80) heldWide_ = true;
   if (at[length - 1] == at[0] + (length - 1)) {
     // The usual case: the bytes follow on in the document.
     if (!makeRoom(length) || !addTextSegment(at[0], length)) return;
@@ -444,6 +445,7 @@ bool ProseWords::addTextSegment(std::uint64_t at, std::size_t count) {
 }
 
 void ProseWords::dropToken() {
+  heldWide_ = false;
   held_.clear();
   classes_.clear();
   segments_.clear();
@@ -452,7 +454,21 @@ void ProseWords::dropToken() {
 }
 
 void ProseWords::endToken() {
-  if (!overflow_ && !held_.empty()) splitToken(HeldToken{*this, held_});
+  if (held_.empty()) {  // Nothing held (segments_ is empty too): whitespace after whitespace.
+    overflow_ = false;
+    openStandIn_ = false;
+    heldWide_ = false;
+    return;
+  }
+  if (!overflow_) {
+    if (segments_.size() == 1 && !segments_[0].standIn && !heldWide_) {
+      // The usual held token: ASCII bytes that lie in the document as they are.
+      splitToken(AsciiToken{held_, segments_[0].at});
+    } else {
+      splitToken(HeldToken{*this, held_});
+    }
+  }
+  heldWide_ = false;
   held_.clear();
   classes_.clear();
   segments_.clear();

@@ -151,11 +151,14 @@ class ProseWords : public ProseSink {
   //   call, pendingAt_ their document offsets; they are a prefix some valid UTF-8
   //   character starts with.
   // - openStandIn_: the last segment belongs to the stand-in being taken.
+  // - heldWide_: held_ holds a byte from 0x80 up (a character of more than one byte or an
+  //   invalid byte), so its bytes are not one character each.
   std::string held_;
   std::string classes_;
   std::vector<Segment> segments_;
   bool overflow_ = false;
   bool openStandIn_ = false;
+  bool heldWide_ = false;
   unsigned char pending_[3] = {};
   std::uint64_t pendingAt_[3] = {};
   std::size_t pendingCount_ = 0;

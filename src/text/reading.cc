@@ -63,7 +63,6 @@ namespace {
 std::unique_ptr<Reading> makeBareReading(std::string_view mode) {
   if (mode == "html") return std::make_unique<HtmlReading>(false);
   if (mode == "xml") return std::make_unique<HtmlReading>(true);
-  if (mode == "tex") return std::make_unique<TexReading>();
   if (mode == "nroff") return std::make_unique<NroffReading>();
   if (mode == "code") return std::make_unique<CodeReading>(CodeLanguage::kC);
   if (mode.substr(0, 5) == "code:") {
@@ -77,8 +76,10 @@ std::unique_ptr<Reading> makeBareReading(std::string_view mode) {
 }  // namespace
 
 std::unique_ptr<Reading> makeReading(std::string_view mode) {
-  // Markdown skips its bare URLs itself; the others are wrapped.
+  // Markdown skips its bare URLs itself. LaTeX has them in \url and \href, and a bare one
+  // is a token of its own, which the splitter skips. The others are wrapped.
   if (mode == "markdown") return std::make_unique<MarkdownReading>();
+  if (mode == "tex") return std::make_unique<TexReading>();
   std::unique_ptr<Reading> bare = makeBareReading(mode);
   if (!bare) return nullptr;
   return std::make_unique<UrlSkippingReading>(std::move(bare));

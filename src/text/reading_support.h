@@ -126,7 +126,14 @@ struct ByteSet {
   // Index of the first byte of bytes[from..) in the set, or bytes.size().
   std::size_t scan(std::string_view bytes, std::size_t from) const {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t n = bytes.size();
+    const std::size_t n = bytes.size();
+    // Four bytes a turn: one test of the end for four lookups.
+    for (; from + 4 <= n; from += 4) {
+      if (in[p[from]]) return from;
+      if (in[p[from + 1]]) return from + 1;
+      if (in[p[from + 2]]) return from + 2;
+      if (in[p[from + 3]]) return from + 3;
+    }
     while (from < n && !in[p[from]]) ++from;
     return from;
   }

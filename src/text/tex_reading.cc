@@ -2,6 +2,8 @@
 #include "tex_reading.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace spellcheck {
@@ -203,20 +205,31 @@ const Command kCommands[] = {
     {"ddag", kLetter, 0, false, "\u2021"},
 };
 
-// Found by a binary search of the commands sorted once by name: documents are mostly
-// commands, and the table is long.
+// The hash of a command's name for the table below (FNV-1a: names are short).
+std::uint32_t nameHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+// Found in an open-addressing table of the commands by name, made once: documents are
+// mostly commands, and the table is long. A name listed twice finds its first entry.
 const Command* findCommand(std::string_view name) {
-  static const std::vector<const Command*> sorted = [] {
-    std::vector<const Command*> byName;
-    for (const Command& c : kCommands) byName.push_back(&c);
-    std::stable_sort(byName.begin(), byName.end(),
-                     [](const Command* a, const Command* b) { return a->name < b->name; });
-    return byName;
+  constexpr std::size_t kSlots = 1024;  // A power of two, over four times the commands.
+  static_assert(std::size(kCommands) * 4 <= kSlots, "the command index is too full");
+  static const std::vector<const Command*> slots = [] {
+    std::vector<const Command*> table(kSlots, nullptr);
+    for (const Command& c : kCommands) {
+      std::size_t at = nameHash(c.name) & (kSlots - 1);
+      while (table[at] != nullptr && table[at]->name != c.name) at = (at + 1) & (kSlots - 1);
+      if (table[at] == nullptr) table[at] = &c;
+    }
+    return table;
   }();
-  const auto found = std::lower_bound(
-      sorted.begin(), sorted.end(), name,
-      [](const Command* c, std::string_view wanted) { return c->name < wanted; });
-  return found != sorted.end() && (*found)->name == name ? *found : nullptr;
+  for (std::size_t at = nameHash(name) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+    const Command* c = slots[at];
+    if (c == nullptr || c->name == name) return c;
+  }
 }
 
 // The precomposed letters of each accent: an ASCII base letter followed by its accented form.

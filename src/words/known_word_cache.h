@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "short_bytes.h"
 #include "word_hash.h"
 
 namespace spellcheck {
@@ -31,14 +32,14 @@ class KnownWordCache {
       key_ = newHashKey();
       entries_.reset(new Entry[Slots]());
     }
-    Entry& entry = entries_[hashWord(word, key_) & (Slots - 1)];
+    Entry& entry = entries_[slotOf(word)];
     if (entry.verdict != Empty && entry.length == word.size() &&
-        std::memcmp(entry.bytes, word.data(), word.size()) == 0) {
+        sameBytes(entry.bytes, word.data(), word.size())) {
       return entry.verdict == Known;
     }
     const bool known = lookUp(word);
     entry.length = static_cast<unsigned char>(word.size());
-    std::memcpy(entry.bytes, word.data(), word.size());
+    copyBytes(entry.bytes, word.data(), word.size());
     entry.verdict = known ? Known : Unknown;
     return known;
   }
@@ -47,6 +48,36 @@ class KnownWordCache {
   static constexpr std::size_t MaxLength = 30;
 
  private:
+  // The slot of a word (at most MaxLength bytes): a hash of its length and of its first
+  // and last eight bytes, in a multiply. Weaker than the word tree's hash, and enough
+  // here: a collision costs only a lookup.
+  std::size_t slotOf(std::string_view word) const {
+    const char* bytes = word.data();
+    const std::size_t n = word.size();
+    std::uint64_t x = key_ ^ n;
+    if (n >= 8) {
+      std::uint64_t first;
+      std::uint64_t last;
+      std::memcpy(&first, bytes, 8);
+      std::memcpy(&last, bytes + n - 8, 8);
+      x ^= first ^ (last * 0x9e3779b97f4a7c15ULL);
+    } else if (n >= 4) {
+      std::uint32_t first;
+      std::uint32_t last;
+      std::memcpy(&first, bytes, 4);
+      std::memcpy(&last, bytes + n - 4, 4);
+      x ^= (std::uint64_t{first} << 32 | last) << 8;
+    } else if (n > 0) {
+      x ^= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[0])) << 8 |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[n / 2])) << 16 |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[n - 1])) << 24;
+    }
+    return static_cast<std::size_t>((x * 0x9fb21c651e98df25ULL) >> (64 - SlotBits));
+  }
+
+  static constexpr int SlotBits = 12;
+  static_assert(Slots == std::size_t{1} << SlotBits, "Slots is 2 to the SlotBits");
+
   enum : unsigned char { Empty, Known, Unknown };
   struct Entry {
     unsigned char length;

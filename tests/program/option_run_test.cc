@@ -207,11 +207,12 @@ TEST(OptionRunTest, KindsOfDocument) {
            "page.html:1:58: " + misspelled("wrold") + count(2),
        "",
        1},
-      {"LaTeX: the preamble, labels, math and comments skipped",
+      {"LaTeX: the preamble, labels, math, comments and URLs skipped",
        {{"Dict.txt", dict},
         {"paper.tex",
          "\\documentclass{article}\n\\usepackage{szat}\n\\begin{document}\n"
-         "The cat \\label{sec:szat} $szat$ \\emph{wrold} sat. % szat\n\\end{document}\n"}},
+         "The cat \\label{sec:szat} $szat$ \\emph{wrold} sat. % szat\n"
+         "https://szat.org/helo \\url{www.szat.org} (www.helo.org/szat).\n\\end{document}\n"}},
        {"-c", "-n", "paper.tex"},
        "",
        "paper.tex:4:39: " + misspelled("wrold") + count(1),

@@ -68,6 +68,9 @@ TEST(ReadingTest, MakeReadingKnowsEveryMode) {
   EXPECT_EQ(makeReading(""), nullptr);
 }
 
+// The readings of comments, strings, manual pages and HTML text skip the URLs in them.
+// LaTeX is not among them: its URLs stand in \url and \href, and a bare one is a token
+// of its own, which the word splitter skips.
 TEST(ReadingTest, UrlsInProseAreSkipped) {
   const struct {
     const char* mode;
@@ -80,7 +83,6 @@ TEST(ReadingTest, UrlsInProseAreSkipped) {
       {"html", "<p>Go <a href=\"x\">https://a.b/?x=1&amp;y=2</a> now</p>", "Go@3 now@47"},
       {"html", "<p>whttp://a.b stays a word, as does http</p>",
        "whttp@3 a@11 b@13 stays@15 a@21 word@23 as@29 does@32 http@37"},
-      {"tex", "See \\href{u}{https://a.b/c} here\n", "See@0 here@28"},
   };
   for (const auto& c : cases) {
     bool same = false;
