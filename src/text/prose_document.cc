@@ -38,8 +38,8 @@ void ProseDocument::noteLineEnds() {
 void ProseDocument::word(const ProseWord& word) {
   if (!countLines_) {
     if (visitor_ != nullptr) {
-      if (visiting_) visiting_ = visitor_->visit(DocumentWord{word.word, 0, 0, word.lookup,
-                                                              word.at, word.end});
+      if (visiting_)
+        visiting_ = visitor_->visit(DocumentWord{word.word, 0, 0, word.lookup, word.at, word.end});
       return;
     }
     keep(word, 0, 0);

@@ -30,8 +30,7 @@ class ProseDocument : public WordReader, private WordSink {
   // `reading`. A UTF-8 byte-order mark at its very start is not read, and not counted
   // in columns; offsets are those of the file as it is.
   ProseDocument(int handle, std::unique_ptr<Reading> reading,
-                Positions positions = Positions::Counted,
-                std::size_t fetchSize = DefaultFetchSize);
+                Positions positions = Positions::Counted, std::size_t fetchSize = DefaultFetchSize);
   ProseDocument(const ProseDocument&) = delete;
   ProseDocument& operator=(const ProseDocument&) = delete;
 

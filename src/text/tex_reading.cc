@@ -205,31 +205,43 @@ const Command kCommands[] = {
     {"ddag", kLetter, 0, false, "\u2021"},
 };
 
-// The hash of a command's name for the table below (FNV-1a: names are short).
+// The hash of a name for the tables below (FNV-1a: names are short).
 std::uint32_t nameHash(std::string_view name) {
   std::uint32_t h = 2166136261u;
   for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h ^ (h >> 15);
 }
 
-// Found in an open-addressing table of the commands by name, made once: documents are
-// mostly commands, and the table is long. A name listed twice finds its first entry.
-const Command* findCommand(std::string_view name) {
-  constexpr std::size_t kSlots = 1024;  // A power of two, over four times the commands.
-  static_assert(std::size(kCommands) * 4 <= kSlots, "the command index is too full");
-  static const std::vector<const Command*> slots = [] {
-    std::vector<const Command*> table(kSlots, nullptr);
-    for (const Command& c : kCommands) {
-      std::size_t at = nameHash(c.name) & (kSlots - 1);
-      while (table[at] != nullptr && table[at]->name != c.name) at = (at + 1) & (kSlots - 1);
-      if (table[at] == nullptr) table[at] = &c;
+// An open-addressing table of entries (each with a `name`) by name, for the names a
+// document holds most: commands and environments. A name listed twice finds its first
+// entry. Slots is a power of two, over four times the entries.
+template <typename Entry, std::size_t Slots>
+class NameIndex {
+ public:
+  template <std::size_t N>
+  explicit NameIndex(const Entry (&entries)[N]) : slots_(Slots, nullptr) {
+    static_assert((Slots & (Slots - 1)) == 0 && N * 4 <= Slots, "the name index is too full");
+    for (const Entry& e : entries) {
+      std::size_t at = nameHash(e.name) & (Slots - 1);
+      while (slots_[at] != nullptr && slots_[at]->name != e.name) at = (at + 1) & (Slots - 1);
+      if (slots_[at] == nullptr) slots_[at] = &e;
     }
-    return table;
-  }();
-  for (std::size_t at = nameHash(name) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
-    const Command* c = slots[at];
-    if (c == nullptr || c->name == name) return c;
   }
+  // The entry named `name`, or null.
+  const Entry* find(std::string_view name) const {
+    for (std::size_t at = nameHash(name) & (Slots - 1);; at = (at + 1) & (Slots - 1)) {
+      const Entry* e = slots_[at];
+      if (e == nullptr || e->name == name) return e;
+    }
+  }
+
+ private:
+  std::vector<const Entry*> slots_;
+};
+
+const Command* findCommand(std::string_view name) {
+  static const NameIndex<Command, 1024> index(kCommands);
+  return index.find(name);
 }
 
 // The precomposed letters of each accent: an ASCII base letter followed by its accented form.
@@ -333,22 +345,79 @@ int parseAccentArgument(std::string_view s, char* base) {
   return s[i] == '}' ? int(i + 1) : -1;
 }
 
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (n == name) return true;
-  return false;
-}
+// What an environment's \begin starts.
+enum EnvironmentKind : std::uint8_t {
+  kMathEnvironment,      // Math up to its \end (a starred name too).
+  kVerbatimEnvironment,  // Skipped up to its \end.
+  kOneArgument,          // A mandatory argument that is no prose ({lcr}, a width).
+  kTwoArguments,
+  kOptionalArgument,  // A placement such as [htbp].
+};
 
-bool isMathEnvironment(std::string_view name) {
-  if (!name.empty() && name.back() == '*') name.remove_suffix(1);
-  return isOneOf(name, {"equation", "align", "alignat", "gather", "multline", "eqnarray",
-                        "displaymath", "math", "flalign", "dmath", "subequations"});
-}
+struct Environment {
+  std::string_view name;
+  EnvironmentKind kind;
+};
 
-bool isVerbatimEnvironment(std::string_view name) {
-  return isOneOf(name, {"verbatim", "verbatim*", "Verbatim", "lstlisting", "minted", "comment",
-                        "alltt", "filecontents", "filecontents*", "tikzpicture", "pgfpicture",
-                        "picture", "BVerbatim", "LVerbatim"});
+const Environment kEnvironments[] = {
+    {"equation", kMathEnvironment},
+    {"align", kMathEnvironment},
+    {"alignat", kMathEnvironment},
+    {"gather", kMathEnvironment},
+    {"multline", kMathEnvironment},
+    {"eqnarray", kMathEnvironment},
+    {"displaymath", kMathEnvironment},
+    {"math", kMathEnvironment},
+    {"flalign", kMathEnvironment},
+    {"dmath", kMathEnvironment},
+    {"subequations", kMathEnvironment},
+    {"verbatim", kVerbatimEnvironment},
+    {"verbatim*", kVerbatimEnvironment},
+    {"Verbatim", kVerbatimEnvironment},
+    {"lstlisting", kVerbatimEnvironment},
+    {"minted", kVerbatimEnvironment},
+    {"comment", kVerbatimEnvironment},
+    {"alltt", kVerbatimEnvironment},
+    {"filecontents", kVerbatimEnvironment},
+    {"filecontents*", kVerbatimEnvironment},
+    {"tikzpicture", kVerbatimEnvironment},
+    {"pgfpicture", kVerbatimEnvironment},
+    {"picture", kVerbatimEnvironment},
+    {"BVerbatim", kVerbatimEnvironment},
+    {"LVerbatim", kVerbatimEnvironment},
+    {"tabular", kOneArgument},
+    {"array", kOneArgument},
+    {"longtable", kOneArgument},
+    {"supertabular", kOneArgument},
+    {"tabular*", kTwoArguments},
+    {"tabularx", kTwoArguments},
+    {"tabulary", kTwoArguments},
+    {"wrapfigure", kTwoArguments},
+    {"wraptable", kTwoArguments},
+    {"minipage", kOneArgument},
+    {"multicols", kOneArgument},
+    {"thebibliography", kOneArgument},
+    {"figure", kOptionalArgument},
+    {"figure*", kOptionalArgument},
+    {"table", kOptionalArgument},
+    {"table*", kOptionalArgument},
+    {"itemize", kOptionalArgument},
+    {"enumerate", kOptionalArgument},
+    {"description", kOptionalArgument},
+    {"center", kOptionalArgument},
+    {"flushleft", kOptionalArgument},
+    {"flushright", kOptionalArgument},
+};
+
+// The environment named `name`; a starred name of a math environment is math too.
+const Environment* findEnvironment(std::string_view name) {
+  static const NameIndex<Environment, 256> index(kEnvironments);
+  const Environment* found = index.find(name);
+  if (found == nullptr && !name.empty() && name.back() == '*') {
+    found = index.find(name.substr(0, name.size() - 1));
+    if (found != nullptr && found->kind != kMathEnvironment) found = nullptr;
+  }
+  return found;
 }
 
 }  // namespace
@@ -384,19 +453,24 @@ void TexReading::environment(ChunkOut& out) {
   }
   if (name == "document") {
     part_ = kBody;
-  } else if (isMathEnvironment(name)) {
-    startEndMatch(name, true);
-  } else if (isVerbatimEnvironment(name)) {
-    startEndMatch(name, false);
-  } else if (isOneOf(name, {"tabular", "array", "longtable", "supertabular"})) {
-    skipArgs(1, false, false, false);
-  } else if (isOneOf(name, {"tabular*", "tabularx", "tabulary", "wrapfigure", "wraptable"})) {
-    skipArgs(2, false, false, false);
-  } else if (isOneOf(name, {"minipage", "multicols", "thebibliography"})) {
-    skipArgs(1, false, false, false);
-  } else if (isOneOf(name, {"figure", "figure*", "table", "table*", "itemize", "enumerate",
-                            "description", "center", "flushleft", "flushright"})) {
-    skipArgs(0, true, false, false);
+  } else if (const Environment* found = findEnvironment(name)) {
+    switch (found->kind) {
+      case kMathEnvironment:
+        startEndMatch(name, true);
+        break;
+      case kVerbatimEnvironment:
+        startEndMatch(name, false);
+        break;
+      case kOneArgument:
+        skipArgs(1, false, false, false);
+        break;
+      case kTwoArguments:
+        skipArgs(2, false, false, false);
+        break;
+      case kOptionalArgument:
+        skipArgs(0, true, false, false);
+        break;
+    }
   }
   out.gap();
 }
