@@ -294,7 +294,7 @@ void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::ui
             const std::string_view word(reinterpret_cast<const char*>(bytes + i), length);
             words_.word(ProseWord{word, word, at + i, at + j});
           }
-          i = j;
+          i = j + 1;  // The blank after it ends nothing more: no token is held.
           continue;
         }
       }
@@ -305,7 +305,7 @@ void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::ui
           splitToken(AsciiToken{std::string_view(reinterpret_cast<const char*>(bytes + i), j - i),
                                 at + i});
         }
-        i = j;
+        i = j + 1;  // As above.
         continue;
       }
       if (makeRoom(j - i) && addTextSegment(at + i, j - i)) {
