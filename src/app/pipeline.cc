@@ -128,11 +128,16 @@ int Pipeline::run() {
 }
 
 bool Pipeline::loadWordLists() {
+  // The bare run keeps its lists' rule: the first byte lowered, each word then looked up
+  // exactly. The other runs keep words as written, for the capitals rules of the lookup.
+  const ListCase listCase =
+      config_.lookup == LookupRule::Exact ? ListCase::FirstLowered : ListCase::AsWritten;
+  if (listCase == ListCase::AsWritten) state_.dictionary.keepCapitalForms();
   for (const WordListFile& list : config_.wordLists) {
     std::string reason;
     bool missing = false;
-    const LoadResult result =
-        loadDictionary(list.path, state_.dictionary, state_.lineBuffer, &reason, &missing);
+    const LoadResult result = loadDictionary(list.path, state_.dictionary, state_.lineBuffer,
+                                             &reason, &missing, listCase);
     if (result == LoadResult::Loaded) continue;
     if (config_.trouble == TroubleStyle::Bare) {
       // The run goes on with the words read before the trouble.

@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "ascii.h"
 #include "background_job.h"
 #include "correction_screen.h"
 #include "dictionary_file.h"
@@ -20,6 +19,7 @@
 #include "run_dictionary.h"
 #include "suggester.h"
 #include "text_words.h"
+#include "unicode.h"
 
 namespace spellcheck {
 
@@ -67,7 +67,9 @@ class Suggestions {
       : words_(words),
         dictionaries_(dictionaries != nullptr && dictionaries->hasAffixDictionaries() ? dictionaries
                                                                                       : nullptr),
-        suggester_(words) {}
+        suggester_(words) {
+    waiting_.keepCapitalForms();  // As the run's lists keep them.
+  }
   Suggestions(const Suggestions&) = delete;
   Suggestions& operator=(const Suggestions&) = delete;
 
@@ -104,7 +106,7 @@ class Suggestions {
     return suggestSafely(word);
   }
 
-  // Makes `stored` (first byte lowered) a word of the lists from now on.
+  // Makes `stored` (as written) a word of the lists from now on.
   void add(const std::string& stored) {
     if (ready()) {
       learn(stored);
@@ -239,8 +241,8 @@ class FileCorrection {
   // unknown words found through `document`, an open handle on the same file.
   FileCorrection(const std::string& file, std::string_view text,
                  const file_replace::FileStamp& stamp, int document, Suggestions& suggestions,
-                 RawKeys& keys, RunChoices choices, const std::string& addPath,
-                 bool makeAddFolders, const std::string& mode)
+                 RawKeys& keys, RunChoices choices, const std::string& addPath, bool makeAddFolders,
+                 const std::string& mode)
       : file_(file),
         text_(text),
         stamp_(stamp),
@@ -362,7 +364,8 @@ bool FileCorrection::draw() {
   state.suggesting = !drawnReady_;
   state.message = message_;
   if (state.message.empty() && suggestions_.outOfMemory()) {
-    state.message = std::string(NoMemoryForSuggestions.substr(0, NoMemoryForSuggestions.size() - 1));
+    state.message =
+        std::string(NoMemoryForSuggestions.substr(0, NoMemoryForSuggestions.size() - 1));
   }
   std::string screen = ClearScreen;
   screen += correctionScreen(state);
@@ -437,9 +440,7 @@ bool FileCorrection::yes(const std::string& question, Ending* ending) {
 
 void FileCorrection::add(bool lower) {
   std::string word(session_.word());
-  if (lower) {
-    for (char& byte : word) byte = ascii::toLower(byte);
-  }
+  if (lower) word = unicode::toLowerUtf8(word);
   std::string reason;
   // A replacement typed may be no word a list can hold ("two words"): said, not tried.
   if (!isListableWord(word, &reason)) {
@@ -463,9 +464,7 @@ void FileCorrection::add(bool lower) {
     trouble_ = true;
     return;
   }
-  std::string stored = word;
-  stored[0] = ascii::toLower(stored[0]);
-  suggestions_.add(stored);
+  suggestions_.add(word);  // As written, as the lists hold their words.
   session_.accept();
 }
 

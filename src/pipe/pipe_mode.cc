@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 
-#include "ascii.h"
 #include "bounded_reader.h"
 #include "dictionary_file.h"
 #include "eight_bit_text.h"
@@ -318,11 +317,9 @@ void PipeSession::takeWord(std::string_view rest, bool wholeLine, Keep how) {
                                                    : "not a word");
   }
   std::string word(named.substr(span->start, span->length));
-  if (how == Keep::LowerCase) {
-    for (char& byte : word) byte = ascii::toLower(byte);
-  }
-  std::string stored = word;
-  stored[0] = ascii::toLower(stored[0]);
+  if (how == Keep::LowerCase) word = unicode::toLowerUtf8(word);
+  // Kept as written: the lists' words are, and their capitals say what they accept.
+  const std::string& stored = word;
   const bool held = words_.words.treeHolds(stored);
   if (how == Keep::ThisRun) {
     if (!held) acceptedOnly_.insert(stored);

@@ -66,8 +66,10 @@ bool reviewMisspelled(WordTree& misspelled, const ReviewTarget& target, Console&
       console.pauseForKey();
     } else {
       if (target.words != nullptr) {
+        // The bare run's list holds words with their first byte lowered; a personal
+        // list's run holds them as written.
         std::string stored = chosenWord;
-        stored[0] = ascii::toLower(stored[0]);
+        if (!target.listLines) stored[0] = ascii::toLower(stored[0]);
         target.words->add(stored, chosenWord);
       }
       misspelled.remove(chosenWord);

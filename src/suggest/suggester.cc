@@ -9,6 +9,8 @@
 #include "edit_distance.h"
 #include "leading_bytes_sort.h"
 #include "phonetic_key.h"
+#include "unicode.h"
+#include "word_case.h"
 
 namespace spellcheck {
 
@@ -18,9 +20,6 @@ bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool isLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 char toLower(char c) {
   return isUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char toUpper(char c) {
-  return isLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // How the typed word was written, which its suggestions copy.
@@ -256,15 +255,24 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
     return (n > m ? n - m : m - n) <= SoundAlikeLength;
   };
 
-  // A candidate as it would be offered.
+  // A candidate as it would be offered: in capitals when the word was typed so; with a
+  // capital first when it was and the list word has none; else as the list writes it
+  // (`Paris`, `NASA`, `iPod`), which are the forms the list word accepts.
   const auto withTypedCapitals = [capitals](std::string_view candidate) {
-    std::string suggestion(candidate);
-    if (capitals == Capitals::All) {
-      for (char& c : suggestion) c = toUpper(c);
-    } else if (capitals == Capitals::First) {
-      suggestion[0] = toUpper(suggestion[0]);
+    if (capitals == Capitals::All) return unicode::toUpperSimpleUtf8(candidate);
+    if (capitals == Capitals::First && wordCaseOf(candidate) == WordCase::Lower) {
+      return unicode::toTitleUtf8(candidate);
     }
-    return suggestion;
+    return std::string(candidate);
+  };
+  // The candidate as it is ranked: with its first byte lowered, as the typed word's form
+  // is, so that a Capitalised list word (`Paris`) costs what its small form would.
+  std::string ranked;
+  const auto rankedForm = [&ranked](std::string_view candidate) {
+    if (candidate.empty() || !isUpper(static_cast<unsigned char>(candidate[0]))) return candidate;
+    ranked.assign(candidate);
+    ranked[0] = toLower(ranked[0]);
+    return std::string_view(ranked);
   };
 
   std::string scratch;  // The candidates' bytes.
@@ -280,7 +288,7 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
     const int sound = otherSound * keyEdits;
     const int bound =
         best.size() == limit ? best.back().first - sound : std::numeric_limits<int>::max();
-    const int cost = cost_->between(form, candidate, bound);
+    const int cost = cost_->between(form, rankedForm(candidate), bound);
     if (cost > bound) return;
     const int score = cost + sound;
     candidates.push_back({score, edits, static_cast<std::uint32_t>(scratch.size()),

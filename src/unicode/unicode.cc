@@ -197,6 +197,10 @@ std::string toUpperUtf8(std::string_view text) {
   });
 }
 
+std::string toUpperSimpleUtf8(std::string_view text) {
+  return mapUtf8(text, [](std::string& out, char32_t c, bool) { appendUtf8(out, toUpper(c)); });
+}
+
 std::string toTitleUtf8(std::string_view text) {
   return mapUtf8(text, [](std::string& out, char32_t c, bool first) {
     appendUtf8(out, first ? toTitle(c) : toLower(c));

@@ -73,6 +73,8 @@ std::size_t columnsOf(char32_t c);
 std::string toLowerUtf8(std::string_view text);
 // Full upper-casing: the unconditional rules of SpecialCasing.txt (ß -> SS), else simple.
 std::string toUpperUtf8(std::string_view text);
+// Simple upper-casing, code point by code point (ß stays ß).
+std::string toUpperSimpleUtf8(std::string_view text);
 // The first code point title-cased (simple), the rest lower-cased (simple).
 std::string toTitleUtf8(std::string_view text);
 

@@ -17,14 +17,15 @@ constexpr std::size_t MaxReservedWords = std::size_t{1} << 20;
 }  // namespace
 
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer,
-                          std::string* err, bool* missing) {
+                          std::string* err, bool* missing, ListCase listCase) {
   std::optional<BoundedReader> file = BoundedReader::open(path, err, missing);
   if (!file) return LoadResult::CannotOpen;
-  return loadDictionary(*file, into, lineBuffer, err);
+  return loadDictionary(*file, into, lineBuffer, err, listCase);
 }
 
 LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer,
-                          std::string* err) {
+                          std::string* err, ListCase listCase) {
+  const bool lowerFirst = listCase == ListCase::FirstLowered;
   // Real word lists take about ten bytes a line. The hint stops at a million words: a
   // file that says it is larger (it may be sparse, or hold long lines) shows it by its
   // words, and the table grows as they come.
@@ -37,7 +38,7 @@ LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineB
       continue;
     }
     char* word = lineBuffer.data();
-    word[0] = ascii::toLower(word[0]);
+    if (lowerFirst) word[0] = ascii::toLower(word[0]);
     into.add(std::string_view(word, file.textLength(lineBuffer)));
   }
   if (!file.readFailed()) return LoadResult::Loaded;

@@ -19,16 +19,21 @@ enum class LoadResult {
   ReadError,   // Reading failed partway; the lines read whole before it were inserted.
 };
 
-// Inserts every line of the word list at `path` into `into`, its first byte lowered; an
+// How a list's words are stored: the bare run's lists with their first byte lowered
+// (`London` as `london`), the other runs' as written, for the case rules of isKnownWord().
+enum class ListCase { FirstLowered, AsWritten };
+
+// Inserts every line of the word list at `path` into `into`, stored as `listCase` says; an
 // empty line is the empty word, and a byte-order mark at the start is not part of the
 // first line. A line longer than 79 bytes is skipped. Reads through `lineBuffer`. When
 // it gives CannotOpen or ReadError, `*err` (when given) says why, in the system's words,
 // and after CannotOpen `*missing` (when given) tells whether nothing is there by that name.
 LoadResult loadDictionary(const std::string& path, WordTree& into, LineBuffer& lineBuffer,
-                          std::string* err = nullptr, bool* missing = nullptr);
+                          std::string* err = nullptr, bool* missing = nullptr,
+                          ListCase listCase = ListCase::FirstLowered);
 // The same for a word list already open as `file`: Loaded or ReadError.
 LoadResult loadDictionary(BoundedReader& file, WordTree& into, LineBuffer& lineBuffer,
-                          std::string* err = nullptr);
+                          std::string* err = nullptr, ListCase listCase = ListCase::FirstLowered);
 
 // Appends CR LF and then `word` at the end of the file at `path`, creating the file when
 // it is missing, under a lock that other runs respect, and syncs it to the disk. Returns

@@ -3,60 +3,23 @@
 #include <cstring>
 #include <string>
 
-#include "ascii.h"
 #include "text_words.h"
+#include "word_case.h"
 
 namespace spellcheck {
 
 namespace {
 
-// Room for a changed copy of a word: on the stack for every word a document can give.
-class Scratch {
- public:
-  char* copy(std::string_view word) {
-    if (word.size() <= sizeof(local_)) {
-      std::memcpy(local_, word.data(), word.size());
-      return local_;
-    }
-    large_.assign(word.data(), word.size());
-    return large_.data();
+// The first form, the word as it stands, and those its capitals allow (see word_case.h).
+// `asWrittenTried`: the word has been looked up as it stands.
+bool foundAsWritten(const WordTree& words, std::string_view word, bool asWrittenTried = false) {
+  if (!asWrittenTried && words.search(word)) return true;
+  std::string forms[2];
+  const std::size_t count = caseFormsOf(word, forms);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (words.search(forms[k])) return true;
   }
-
- private:
-  char local_[MaxWordLength];
-  std::string large_;
-};
-
-bool writtenInCapitals(std::string_view word) {
-  bool capital = false;
-  for (const char byte : word) {
-    if (ascii::isLower(byte)) return false;
-    capital = capital || ascii::isUpper(byte);
-  }
-  return capital;
-}
-
-// The word in the form the word list holds it, in `scratch`. REQUIRES: it is not empty.
-std::string_view firstLowered(std::string_view word, Scratch& scratch) {
-  char* bytes = scratch.copy(word);
-  bytes[0] = ascii::toLower(bytes[0]);
-  return std::string_view(bytes, word.size());
-}
-
-// The first two forms: as written with the first byte lowered, and all in small letters.
-// `asWrittenTried`: the word, which starts with no capital, has been looked up as it is.
-bool foundAsWritten(const WordTree& words, std::string_view word, Scratch& scratch,
-                    bool asWrittenTried = false) {
-  if (word.empty()) return words.search(word) != 0;
-  if (!ascii::isUpper(word[0])) {
-    if (!asWrittenTried && words.search(word)) return true;
-  } else if (words.search(firstLowered(word, scratch))) {
-    return true;
-  }
-  if (!writtenInCapitals(word)) return false;
-  char* bytes = scratch.copy(word);
-  for (std::size_t at = 0; at < word.size(); ++at) bytes[at] = ascii::toLower(bytes[at]);
-  return words.search(std::string_view(bytes, word.size())) != 0;
+  return count == 2 && words.holdsCapitalForm(word);  // `IPOD` for `iPod`
 }
 
 // The length of the possessive ending `word` has, 0 when none: 's or ’s.
@@ -66,11 +29,10 @@ std::size_t possessiveLength(std::string_view word) {
   return 0;
 }
 
-bool foundAlone(const WordTree& words, std::string_view word, Scratch& scratch,
-                bool asWrittenTried = false) {
-  if (foundAsWritten(words, word, scratch, asWrittenTried)) return true;
+bool foundAlone(const WordTree& words, std::string_view word, bool asWrittenTried = false) {
+  if (foundAsWritten(words, word, asWrittenTried)) return true;
   const std::size_t ending = possessiveLength(word);
-  return ending != 0 && foundAsWritten(words, word.substr(0, word.size() - ending), scratch);
+  return ending != 0 && foundAsWritten(words, word.substr(0, word.size() - ending));
 }
 
 bool hasLetter(std::string_view part) {
@@ -82,14 +44,13 @@ bool hasLetter(std::string_view part) {
 
 // The forms other than the word as it stands, for a word not found so.
 bool foundInAnotherForm(const WordTree& words, std::string_view word, bool asWrittenTried) {
-  Scratch scratch;
-  if (foundAlone(words, word, scratch, asWrittenTried)) return true;
+  if (foundAlone(words, word, asWrittenTried)) return true;
   if (word.find('-') == std::string_view::npos) return false;
   for (std::size_t start = 0; start <= word.size();) {
     std::size_t end = word.find('-', start);
     if (end == std::string_view::npos) end = word.size();
     const std::string_view part = word.substr(start, end - start);
-    if (hasLetter(part) && !foundAlone(words, part, scratch)) return false;
+    if (hasLetter(part) && !foundAlone(words, part)) return false;
     start = end + 1;
   }
   return true;
@@ -98,10 +59,9 @@ bool foundInAnotherForm(const WordTree& words, std::string_view word, bool asWri
 }  // namespace
 
 bool isKnownWord(const WordTree& words, std::string_view word) {
-  // Most words start with a small letter and are found as they stand, with no copy.
-  const bool asWritten = !word.empty() && !ascii::isUpper(word[0]);
-  if (asWritten && words.search(word)) return true;
-  return foundInAnotherForm(words, word, asWritten);
+  // Most words are found as they stand, with no copy.
+  if (words.search(word)) return true;
+  return foundInAnotherForm(words, word, true);
 }
 
 }  // namespace spellcheck

@@ -16,7 +16,7 @@
 namespace spellcheck {
 
 // Invariants: `tree_` outlives this object; every entry of `affixes_` is not null. The
-// tree holds words as loading stores them (first byte lowered); the hunspell dictionaries
+// tree holds words as loading stores them (see ListCase); the hunspell dictionaries
 // hold their own forms. Owns the hunspell dictionaries, not the tree.
 class RunDictionary {
  public:
@@ -37,7 +37,7 @@ class RunDictionary {
   // Whether the tree holds `stored` exactly (a word in its stored form).
   bool treeHolds(std::string_view stored) const { return tree_.search(stored) == 1; }
 
-  // Puts a word accepted in the run into every dictionary: `stored` (first byte lowered)
+  // Puts a word accepted in the run into every dictionary: `stored` (as the tree stores it)
   // into the tree, `typed` (as the user gave it) into each hunspell dictionary.
   void add(std::string_view stored, std::string_view typed);
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "leading_bytes.h"
+#include "unicode.h"
+#include "word_case.h"
 
 namespace spellcheck {
 
@@ -35,6 +37,7 @@ bool WordTree::contains(std::string_view word) const {
 
 void WordTree::settle() const {
   if (root == nullptr && !waiting_.settle()) linkWaiting();
+  if (capitalFormsKept_ && !capitalForms_) gatherCapitalForms();
 }
 
 void WordTree::linkWaiting() const {
@@ -120,11 +123,46 @@ void WordTree::reserve(std::size_t count) {
 }
 
 void WordTree::add(std::string_view word) {
+  if (capitalForms_) noteCapitalForm(word);
   if (root == nullptr && waiting_.add(word)) return;
-  insert(word);
+  insertWord(word);
+}
+
+bool WordTree::holdsCapitalForm(std::string_view capitals) const {
+  if (!capitalFormsKept_) return false;
+  if (!capitalForms_) gatherCapitalForms();
+  return capitalForms_->count(std::string(capitals)) != 0;
+}
+
+void WordTree::gatherCapitalForms() const {
+  auto forms = std::make_unique<std::unordered_set<std::string>>();
+  capitalForms_.swap(forms);
+  try {
+    forEachWord([this](std::string_view word) { noteCapitalForm(word); });
+  } catch (...) {
+    capitalForms_.reset();  // Gathered again at the next call.
+    throw;
+  }
+}
+
+void WordTree::noteCapitalForm(std::string_view word) const {
+  // Most list words have no capital past their first byte: a byte from 0x40 to 0x5F or
+  // from 0x80 up may be one, and only then is the word decoded.
+  unsigned char mayBeCapital = 0;
+  for (std::size_t at = 1; at < word.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(word[at]);
+    mayBeCapital |= static_cast<unsigned char>(((byte & 0x60) == 0x40) | (byte >> 7));
+  }
+  if (!mayBeCapital || wordCaseOf(word) != WordCase::Mixed) return;
+  capitalForms_->insert(unicode::toUpperSimpleUtf8(word));
 }
 
 int WordTree::insert(std::string_view word) {
+  if (capitalForms_) noteCapitalForm(word);
+  return insertWord(word);
+}
+
+int WordTree::insertWord(std::string_view word) {
   if (root == nullptr) {
     switch (waiting_.insert(word)) {
       case WordHashSet::Inserted::Added:

@@ -19,7 +19,10 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "order_index.h"
 #include "tree_node.h"
@@ -108,6 +111,17 @@ class WordTree {
   // Throws std::bad_alloc when memory runs out, the words held unchanged. Cost: as insert().
   void settle() const;
 
+  // From now on, keeps the all-capitals forms of the words with a capital after a small
+  // letter or after their first letter (`iPod` gives `IPOD`, `McDonald` gives
+  // `MCDONALD`), for holdsCapitalForm(): such a list word accepts itself in capitals.
+  // They are gathered at the first holdsCapitalForm() or settle() that needs them, so a
+  // run that never asks pays nothing. Cost: O(1).
+  void keepCapitalForms() { capitalFormsKept_ = true; }
+  // Whether `capitals` is the all-capitals form of such a word; always false unless
+  // keepCapitalForms() was called. The first call gathers the forms (O(n), may throw
+  // std::bad_alloc), as settle() does; then O(|capitals|).
+  bool holdsCapitalForm(std::string_view capitals) const;
+
   // The top node, null when the tree is empty; for the tests and benchmarks that check or
   // make the tree's links. Links the tree first, which can throw std::bad_alloc.
   // Cost: O(1) once linked.
@@ -123,6 +137,8 @@ class WordTree {
   // one, and puts the rest in the order index. Throws std::bad_alloc when memory runs out,
   // leaving them waiting.
   void linkWaiting() const;
+  // insert() without the capital forms.
+  int insertWord(std::string_view word);
 
   // Invariants. The tree is either waiting or linked:
   // - waiting (root null): every word is in `waiting_`, in the order it arrived; `order_`
@@ -138,6 +154,13 @@ class WordTree {
   mutable OrderIndex order_;
   // The words inserted while waiting, in the order they arrived.
   mutable WordHashSet waiting_;
+  // With keepCapitalForms(): the all-capitals forms of the words with capitals inside,
+  // gathered (non-null) once asked for and kept up to date by every insert and add from
+  // then on. Words removed leave theirs (only the run's unknown words are ever removed).
+  bool capitalFormsKept_ = false;
+  mutable std::unique_ptr<std::unordered_set<std::string>> capitalForms_;
+  void gatherCapitalForms() const;
+  void noteCapitalForm(std::string_view word) const;
 };
 
 }  // namespace spellcheck

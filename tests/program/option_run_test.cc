@@ -400,6 +400,33 @@ TEST(OptionRunTest, WordLists) {
        misspelled("szat") + misspelled("helo") + count(2),
        "",
        1},
+      {"capitals as the list writes them",
+       {{"Dict.txt",
+         "London\nparis\nCA\nNASA\n\xC3\xBC"
+         "ber\niPod\nMcDonald\nhello"},
+        {"Input.doc",
+         "london Paris PARIS paris cA CA NASA nASA \xC3\x9C"
+         "ber \xC3\x9C"
+         "BER IPOD ipod "
+         "MCDONALD mcDonald\n"}},
+       {"-c", "Input.doc"},
+       "",
+       misspelled("london") + misspelled("cA") + misspelled("nASA") + misspelled("ipod") +
+           misspelled("mcDonald") + count(5),
+       "",
+       1},
+      {"suggestions as the list writes them, in the typed word's capitals where it allows",
+       {{"Dict.txt", "London\nNASA\niPod\nhello"}, {"Input.doc", "lundon nasa Helo HELO ipdo"}},
+       {"-cs", "Input.doc"},
+       "",
+       "lundon  is misspelled. Suggestions: London\n"
+       "nasa  is misspelled. Suggestions: NASA\n"
+       "Helo  is misspelled. Suggestions: Hello\n"
+       "HELO  is misspelled. Suggestions: HELLO\n"
+       "ipdo  is misspelled. Suggestions: iPod\n" +
+           count(5),
+       "",
+       1},
       {"a personal list that is a folder is trouble",
        {{"Dict.txt", Dict}, {"mine", Folder}, {"Input.doc", "the"}},
        {"-c", "-p", "mine", "Input.doc"},

@@ -1,5 +1,5 @@
-// Which words of ordinary text the word list accepts: first byte lowered, words in
-// capitals, possessives and hyphenated compounds.
+// Which words of ordinary text the word list accepts: the capitals each list word allows,
+// possessives and hyphenated compounds.
 #include "known_word.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +22,42 @@ TEST(KnownWordTest, EmptyWordListKnowsNoWord) {
 
 TEST(KnownWordTest, FormsLookedUp) {
   WordTree words;
-  // As the word list loads them: the first byte lowered.
-  for (std::string word : {"cat", "Paris", "nasa", "iPhone", "well", "known", "X-ray", "mother",
-                           "in", "law", "dog", "it's", "covid", "café"}) {
-    word[0] = ascii::toLower(word[0]);
+  // As a run with options loads them: as written, with the capital forms kept.
+  words.keepCapitalForms();
+  for (const char* word : {"cat", "Paris", "NASA", "iPhone", "McDonald", "well", "known", "X-ray",
+                           "mother", "in", "law", "dog", "it's", "covid", "café", "über"}) {
     words.insert(word);
   }
   const struct {
     const char* word;
     bool want;
   } cases[] = {
-      {"cat", true},
-      {"Cat", true},  // The first byte lowered, as the list is loaded.
-      {"CAT", true},  // In capitals: also every letter lowered.
+      {"cat", true},  // A word in small letters: itself, Capitalised and in capitals.
+      {"Cat", true},
+      {"CAT", true},
       {"cAT", false},
       {"CaT", false},
-      {"Paris", true},
-      {"paris", true},
+      {"Paris", true},  // A Capitalised word: itself and in capitals.
       {"PARIS", true},
-      {"NASA", true},
-      {"Nasa", true},
-      {"nASA", false},
-      {"iPhone", true},
-      {"IPhone", true},
-      {"IPHONE", false},  // All small is "iphone", which the list lacks.
+      {"paris", false},
+      {"pARIS", false},
+      {"NASA", true},  // In capitals: only itself.
+      {"Nasa", false},
+      {"nasa", false},
+      {"iPhone", true},  // Capitals inside: itself and in capitals.
+      {"IPHONE", true},
+      {"IPhone", false},
+      {"Iphone", false},
       {"iphone", false},
-      {"CAFé", true},  // Only ASCII letters change case.
+      {"McDonald", true},
+      {"MCDONALD", true},
+      {"Mcdonald", false},
+      {"mcdonald", false},
+      {"Café", true},  // Capitals by Unicode's mappings.
+      {"CAFÉ", true},
+      {"CAFé", false},
+      {"Über", true},
+      {"ÜBER", true},
       {"helo", false},
       {"dog's", true},  // A possessive the list lacks: the word without it.
       {"dog’s", true},
@@ -63,7 +73,8 @@ TEST(KnownWordTest, FormsLookedUp) {
       {"WELL-KNOWN", true},
       {"well-knwn", false},
       {"X-ray", true},  // Found whole.
-      {"x-ray", true},
+      {"X-RAY", true},
+      {"x-ray", false},   // Capitalised in the list, and "x" is no word of it.
       {"X-rays", false},  // Neither whole nor "rays".
       {"mother-in-law", true},
       {"mother-in-law's", true},
@@ -77,6 +88,15 @@ TEST(KnownWordTest, FormsLookedUp) {
     SCOPED_TRACE(c.word);
     EXPECT_EQ(isKnownWord(words, c.word), c.want);
   }
+}
+
+// A tree that keeps no capital forms (the bare run's) accepts a word with capitals inside
+// only as written.
+TEST(KnownWordTest, CapitalFormsAreKeptOnlyWhenAsked) {
+  WordTree words;
+  words.insert("iPhone");
+  EXPECT_TRUE(isKnownWord(words, "iPhone"));
+  EXPECT_FALSE(isKnownWord(words, "IPHONE"));
 }
 
 TEST(KnownWordTest, LongWordsAreLookedUpWhole) {

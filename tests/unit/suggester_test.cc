@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "known_word.h"
 #include "phonetic_key.h"
 #include "suggest_model.h"
 #include "word_tree.h"
@@ -94,9 +95,12 @@ TEST(SuggesterTest, PutsTheWordMeantFirstForCommonSlips) {
   }
 }
 
+// The list's words as written, adapted to the typed word's capitals only where the list
+// word accepts the result: every suggestion is a word the check would pass.
 TEST(SuggesterTest, WritesSuggestionsWithTheCapitalsTyped) {
   WordTree tree;
-  fill(tree, {"hello", "paris", "mcDonald", "us"});
+  tree.keepCapitalForms();
+  fill(tree, {"hello", "Paris", "McDonald", "NASA", "iPod", "école", "us"});
   Suggester suggester(tree);
   const struct {
     const char* typed;
@@ -104,13 +108,18 @@ TEST(SuggesterTest, WritesSuggestionsWithTheCapitalsTyped) {
   } cases[] = {
       {"helo", "hello"},        {"Helo", "Hello"},        {"HELO", "HELLO"},
       {"hELO", "hello"},  // Neither: as listed.
-      {"Pari", "Paris"},        {"PARI", "PARIS"},        {"mcdonlad", "mcDonald"},
-      {"McDonlad", "McDonald"}, {"MCDONLAD", "MCDONALD"},
+      {"pariss", "Paris"},      {"Pari", "Paris"},        {"PARI", "PARIS"},
+      {"nasa", "NASA"},         {"Nasa", "NASA"},         {"mcdonlad", "McDonald"},
+      {"McDonlad", "McDonald"}, {"MCDONLAD", "MCDONALD"}, {"ipdo", "iPod"},
+      {"Ipdo", "iPod"},         {"IPDO", "IPOD"},         {"ECOLLE", "ÉCOLE"},
   };
   for (const auto& c : cases) {
     const Words got = suggester.suggest(c.typed);
     ASSERT_FALSE(got.empty()) << c.typed;
     EXPECT_EQ(got.front(), c.want) << c.typed;
+    for (const std::string& suggestion : got) {
+      EXPECT_TRUE(isKnownWord(tree, suggestion)) << c.typed << " -> " << suggestion;
+    }
   }
   // "us" and a list word "uS" would both be "US": offered once.
   WordTree twice;
@@ -136,6 +145,7 @@ TEST(SuggesterTest, OffersWhatTheModelFindsAndNothingElse) {
       list.push_back(word);
     }
     WordTree tree, shuffled;
+    tree.keepCapitalForms();
     fill(tree, list);
     std::shuffle(list.begin(), list.end(), random);
     fill(shuffled, list);
@@ -160,15 +170,17 @@ TEST(SuggesterTest, OffersWhatTheModelFindsAndNothingElse) {
       // Written back as the list has them, to compare with the list.
       std::set<std::string> offered;
       for (const std::string& suggestion : all) {
-        if (capital && !allCapitals) {
-          ASSERT_TRUE(suggestion[0] < 'a' || suggestion[0] > 'z') << suggestion;
-        }
+        EXPECT_TRUE(isKnownWord(tree, suggestion)) << suggestion;  // Never one it would report.
         bool listed = false;
         for (const std::string& word : list) {
+          // A capital first only for a list word with none: `aEsio` accepts no `AEsio`.
+          const bool hasCapital =
+              std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
           std::string written = word;
           if (allCapitals) {
             for (char& c : written) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-          } else if (capital && !written.empty() && written[0] >= 'a' && written[0] <= 'z') {
+          } else if (capital && !hasCapital && !written.empty() && written[0] >= 'a' &&
+                     written[0] <= 'z') {
             written[0] = static_cast<char>(written[0] - 32);
           }
           if (written == suggestion) {
