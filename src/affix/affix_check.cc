@@ -456,15 +456,18 @@ class Checker {
             stem.assign(w.data(), root);
             stem.append(strip);
             if (!spend()) return false;
-            // A forbidden homonym blocks the rules it takes for the homonyms after it.
-            blocked.assign(j - i, false);
+            // A forbidden homonym blocks the rules it takes for the homonyms after it
+            // (`blocked` is filled only once one is met: they are rare).
+            bool anyBlocked = false;
             const bool found = core_.stems.find(stem, [&](FlagSpan flags) {
               if (flags.has(kHiddenUpperFlag)) return false;
               const bool forbidden = flags.has(r_.forbidden);
               for (std::size_t k = i; k < j; ++k) {
                 const AffixRule& s = r_.suffixes[rules[k]];
-                if (blocked[k - i] || !usable(s) || !takes(s, flags)) continue;
+                if ((anyBlocked && blocked[k - i]) || !usable(s) || !takes(s, flags)) continue;
                 if (forbidden) {
+                  if (!anyBlocked) blocked.assign(j - i, false);
+                  anyBlocked = true;
                   blocked[k - i] = true;
                   continue;
                 }

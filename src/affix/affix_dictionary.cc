@@ -261,7 +261,16 @@ void prepareCore(AffixCore& core) {
 CaseKind caseKindOf(std::string_view word) {
   std::size_t upper = 0, lower = 0;
   bool firstUpper = false;
-  for (std::size_t at = 0; at < word.size();) {
+  bool ascii = true;
+  for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {  // The usual word, with no decoding: the same answer.
+    for (const char c : word) {
+      upper += c >= 'A' && c <= 'Z';
+      lower += c >= 'a' && c <= 'z';
+    }
+    firstUpper = !word.empty() && word[0] >= 'A' && word[0] <= 'Z';
+  }
+  for (std::size_t at = 0; !ascii && at < word.size();) {
     const unicode::Decoded d = unicode::decodeUtf8(word, at);
     // By the mappings, not the categories: ß has no upper-case letter of its own, so
     // FUßNOTEN counts as all capitals.

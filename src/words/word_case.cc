@@ -1,26 +1,22 @@
 #include "word_case.h"
 
+#include "affix_core.h"
 #include "unicode.h"
 
 namespace spellcheck {
 
 WordCase wordCaseOf(std::string_view word) {
-  std::size_t capitals = 0;
-  std::size_t small = 0;
-  bool firstCapital = false;
-  for (std::size_t at = 0; at < word.size();) {
-    const unicode::Decoded d = unicode::decodeUtf8(word, at);
-    if (unicode::toLower(d.code) != d.code) {
-      if (at == 0) firstCapital = true;
-      ++capitals;
-    } else if (unicode::toUpper(d.code) != d.code) {
-      ++small;
-    }
-    at += d.length;
+  switch (caseKindOf(word)) {  // As a hunspell dictionary's words are sorted.
+    case CaseKind::Lower:
+      return WordCase::Lower;
+    case CaseKind::Title:
+      return WordCase::Capitalised;
+    case CaseKind::Upper:
+      return WordCase::Capitals;
+    case CaseKind::Mixed:
+      break;
   }
-  if (capitals == 0) return WordCase::Lower;
-  if (firstCapital && capitals == 1) return WordCase::Capitalised;
-  return small == 0 ? WordCase::Capitals : WordCase::Mixed;
+  return WordCase::Mixed;
 }
 
 namespace {
@@ -34,8 +30,10 @@ std::size_t asciiCaseFormsOf(std::string_view typed, std::string (&forms)[2]) {
     capitals += c >= 'A' && c <= 'Z';
     small += c >= 'a' && c <= 'z';
   }
+  // As wordCaseOf() sorts it: with no small letter, a word is in capitals unless it is a
+  // single capital.
   const bool firstCapital = typed[0] >= 'A' && typed[0] <= 'Z';
-  const bool capitalised = firstCapital && capitals == 1;
+  const bool capitalised = firstCapital && capitals == 1 && (small != 0 || typed.size() == 1);
   if (capitals == 0 || (!capitalised && small != 0)) return 0;
   forms[0].assign(typed);
   for (char& c : forms[0]) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
