@@ -1,6 +1,7 @@
 // Checking one word: case variants, affix stripping (prefix, suffix, two suffixes, prefix
 // and suffix), compounds by flags and by COMPOUNDRULE, and BREAK points.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "affix_core.h"
@@ -8,6 +9,43 @@
 
 namespace spellcheck {
 namespace {
+
+// A stem being made from a word (its bytes kept, a strip put back), on the stack: the
+// searches make one for each affix that fits, and most words are short. A longer one
+// goes to the heap.
+class StemText {
+ public:
+  void assign(std::string_view text) {
+    size_ = 0;
+    append(text);
+  }
+  void append(std::string_view text) {
+    if (size_ + text.size() > sizeof(local_)) {
+      if (heap_.empty()) heap_.assign(local_, size_);
+      heap_.resize(size_);
+      heap_.append(text);
+      size_ = heap_.size();
+      return;
+    }
+    if (!heap_.empty()) {
+      heap_.resize(size_);
+      heap_.append(text);
+      size_ = heap_.size();
+      return;
+    }
+    std::memcpy(local_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  std::string_view view() const {
+    return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
+  }
+  operator std::string_view() const { return view(); }  // NOLINT: read where text goes
+
+ private:
+  char local_[96];
+  std::size_t size_ = 0;
+  std::string heap_;  // Holds the text once it outgrew local_; then size_ == heap_.size().
+};
 
 // Longer words are rejected outright: hunspell's own limit is about 100 characters.
 constexpr std::size_t kMaxWordBytes = 400;
@@ -436,7 +474,7 @@ class Checker {
       return (sfxOnStem && pfxOnStem && s.crossProduct && prefix->crossProduct) ||
              (sfxOnStem && pfxViaSuffix) || (outer == nullptr && pfxOnStem && prefix->has(s.flag));
     };
-    std::string stem;
+    StemText stem;
     std::vector<bool> blocked;
     const bool needPermit = part == Part::Begin || part == Part::Middle;
     return forMatchingGroups(
@@ -453,7 +491,7 @@ class Checker {
             if (budget_ == 0) return false;
             visits_ -= j - i;
             if (!any) continue;
-            stem.assign(w.data(), root);
+            stem.assign(w.substr(0, root));
             stem.append(strip);
             if (!spend()) return false;
             // A forbidden homonym blocks the rules it takes for the homonyms after it
@@ -503,12 +541,12 @@ class Checker {
 
   template <typename Accept>
   bool prefixSearch(std::string_view w, Part part, Accept& accept) {
-    std::string rest;
+    StemText rest;
     const bool needPermit = part == Part::Middle || part == Part::End;
     return forMatchingAffixes(
         core_.prefixIndex, w, false, needPermit, [&](const AffixRule& p, std::size_t root) {
           if (!prefixAllowed(p, part)) return false;
-          rest = p.strip;
+          rest.assign(p.strip);
           rest.append(w.substr(w.size() - root));
           if (!p.condition.matchesStart(rest) || !spend()) return false;
           if (firstTaker(
@@ -519,15 +557,15 @@ class Checker {
                   })) {
             return true;
           }
-          const std::string inner = rest;  // the searches below reuse nothing of `rest`
-          return suffixSearch(inner, part, &p, nullptr, accept) ||
-                 twofoldSearch(inner, part, &p, accept);
+          // The searches below may come back here for another word: `rest` stays as it is.
+          return suffixSearch(rest.view(), part, &p, nullptr, accept) ||
+                 twofoldSearch(rest.view(), part, &p, accept);
         });
   }
 
   template <typename Accept>
   bool twofoldSearch(std::string_view w, Part part, const AffixRule* prefix, Accept& accept) {
-    std::string inner;
+    StemText inner;
     const bool needPermit = part == Part::Begin || part == Part::Middle;
     return forMatchingAffixes(
         core_.suffixIndex, w, true, needPermit, [&](const AffixRule& outer, std::size_t root) {
@@ -536,11 +574,10 @@ class Checker {
               !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {
             return false;
           }
-          inner.assign(w.data(), root);
+          inner.assign(w.substr(0, root));
           inner.append(outer.strip);
           if (!outer.condition.matchesEnd(inner)) return false;
-          const std::string copy = inner;
-          return suffixSearch(copy, part, prefix, &outer, accept);
+          return suffixSearch(inner.view(), part, prefix, &outer, accept);
         });
   }
 

@@ -66,7 +66,7 @@ class AffixIndex {
   // lengths_ has maxLength_ + 1 entries.
   std::vector<Group> groups_;
   std::vector<std::uint32_t> slots_;
-  std::vector<bool> lengths_;
+  std::vector<unsigned char> lengths_;  // Bytes, not bits: read on every affix lookup.
   std::size_t maxLength_ = 0;
   bool fromEnd_ = true;
 };

@@ -195,13 +195,13 @@ void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag p
     });
     maxLength_ = std::max(maxLength_, g.text.size());
   }
-  lengths_.assign(maxLength_ + 1, false);
+  lengths_.assign(maxLength_ + 1, 0);
   std::size_t size = 16;
   while (size < groups_.size() * 2) size *= 2;
   slots_.assign(groups_.empty() ? 0 : size, 0);
   for (std::uint32_t n = 0; n < groups_.size(); ++n) {
     const std::string& text = groups_[n].text;
-    lengths_[text.size()] = true;
+    lengths_[text.size()] = 1;
     std::uint64_t h = kSeed;
     for (std::size_t k = 0; k < text.size(); ++k) {
       const unsigned char byte =
@@ -261,16 +261,16 @@ void prepareCore(AffixCore& core) {
 CaseKind caseKindOf(std::string_view word) {
   std::size_t upper = 0, lower = 0;
   bool firstUpper = false;
-  bool ascii = true;
-  for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {  // The usual word, with no decoding: the same answer.
-    for (const char c : word) {
-      upper += c >= 'A' && c <= 'Z';
-      lower += c >= 'a' && c <= 'z';
+  for (std::size_t at = 0; at < word.size();) {
+    const unsigned char byte = static_cast<unsigned char>(word[at]);
+    if (byte < 0x80) {  // Most characters, with no decoding.
+      const bool capital = byte >= 'A' && byte <= 'Z';
+      if (capital && at == 0) firstUpper = true;
+      upper += capital;
+      lower += byte >= 'a' && byte <= 'z';
+      ++at;
+      continue;
     }
-    firstUpper = !word.empty() && word[0] >= 'A' && word[0] <= 'Z';
-  }
-  for (std::size_t at = 0; !ascii && at < word.size();) {
     const unicode::Decoded d = unicode::decodeUtf8(word, at);
     // By the mappings, not the categories: ß has no upper-case letter of its own, so
     // FUßNOTEN counts as all capitals.

@@ -56,6 +56,7 @@ std::string affixText(std::string_view s) { return s == "0" ? std::string() : st
 
 std::vector<Flag> parseFlagField(std::string_view field, FlagType type) {
   std::vector<Flag> out;
+  out.reserve(field.size());  // At most a flag a byte: one allocation for a stem's flags.
   switch (type) {
     case FlagType::Char:
     case FlagType::Utf8:
