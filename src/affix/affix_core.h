@@ -101,6 +101,10 @@ std::vector<std::string> suggestWords(const AffixCore& core, std::string_view wo
 // Case helpers that honour the Turkic i.
 enum class CaseKind { Lower, Title, Upper, Mixed };
 CaseKind caseKindOf(std::string_view word);
+// False when no byte past the first can be part of a capital (ASCII ones are 0x41 to 0x5A;
+// others take bytes from 0x80 up): then `word` is not Mixed, as most words show at a
+// glance, with no decoding. True says nothing.
+bool mayHaveCapitalAfterFirst(std::string_view word);
 std::string lowerText(const AffixCore& core, std::string_view word);
 std::string upperText(const AffixCore& core, std::string_view word);
 std::string titleText(const AffixCore& core, std::string_view word);

@@ -91,7 +91,7 @@ class StemLoader {
     // An entry with capitals inside (iPod, McDonald) is also right in all capitals.
     const bool keep = core_.rules.keepCase != 0 &&
                       std::binary_search(flags.begin(), flags.end(), core_.rules.keepCase);
-    if (!keep && caseKindOf(stem) == CaseKind::Mixed) {
+    if (!keep && mayHaveCapitalAfterFirst(stem) && caseKindOf(stem) == CaseKind::Mixed) {
       core_.stems.insert(upperText(core_, stem), handleOf({kHiddenUpperFlag}));
     }
   }
@@ -288,6 +288,15 @@ CaseKind caseKindOf(std::string_view word) {
                                                                           : CaseKind::Upper;
   if (firstUpper && upper == 1) return CaseKind::Title;
   return CaseKind::Mixed;
+}
+
+bool mayHaveCapitalAfterFirst(std::string_view word) {
+  unsigned char may = 0;
+  for (std::size_t at = 1; at < word.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(word[at]);
+    may |= static_cast<unsigned char>(((byte & 0x60) == 0x40) | (byte >> 7));
+  }
+  return may != 0;
 }
 
 std::string lowerText(const AffixCore& core, std::string_view word) {

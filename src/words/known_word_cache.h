@@ -44,7 +44,7 @@ class KnownWordCache {
     return known;
   }
 
-  static constexpr std::size_t Slots = 4096;
+  static constexpr std::size_t Slots = 65536;
   static constexpr std::size_t MaxLength = 30;
 
  private:
@@ -75,7 +75,7 @@ class KnownWordCache {
     return static_cast<std::size_t>((x * 0x9fb21c651e98df25ULL) >> (64 - SlotBits));
   }
 
-  static constexpr int SlotBits = 12;
+  static constexpr int SlotBits = 16;
   static_assert(Slots == std::size_t{1} << SlotBits, "Slots is 2 to the SlotBits");
 
   enum : unsigned char { Empty, Known, Unknown };

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "affix_core.h"
 #include "leading_bytes.h"
 #include "unicode.h"
 #include "word_case.h"
@@ -146,14 +147,7 @@ void WordTree::gatherCapitalForms() const {
 }
 
 void WordTree::noteCapitalForm(std::string_view word) const {
-  // Most list words have no capital past their first byte: a byte from 0x40 to 0x5F or
-  // from 0x80 up may be one, and only then is the word decoded.
-  unsigned char mayBeCapital = 0;
-  for (std::size_t at = 1; at < word.size(); ++at) {
-    const unsigned char byte = static_cast<unsigned char>(word[at]);
-    mayBeCapital |= static_cast<unsigned char>(((byte & 0x60) == 0x40) | (byte >> 7));
-  }
-  if (!mayBeCapital || wordCaseOf(word) != WordCase::Mixed) return;
+  if (!mayHaveCapitalAfterFirst(word) || wordCaseOf(word) != WordCase::Mixed) return;
   capitalForms_->insert(unicode::toUpperSimpleUtf8(word));
 }
 
