@@ -1,6 +1,7 @@
 #include "affix_dictionary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -290,13 +291,47 @@ CaseKind caseKindOf(std::string_view word) {
   return CaseKind::Mixed;
 }
 
+namespace {
+
+// Whether some byte of `chunk` (of type T, a few bytes read as one number) lies in 0x40 to
+// 0x5F or from 0x80 up: (byte & 0x60) == 0x40 where `folded` has a zero byte, or the high
+// bit.
+template <typename T>
+bool mayBeCapitalIn(T chunk) {
+  const T ones = static_cast<T>(~T{0} / 0xFF);
+  const T folded = static_cast<T>((chunk & (ones * 0x60)) ^ (ones * 0x40));
+  const T zero = static_cast<T>((folded - ones) & ~folded);
+  return ((zero | chunk) & (ones * 0x80)) != 0;
+}
+
+template <typename T>
+T load(const char* bytes) {
+  T chunk;
+  std::memcpy(&chunk, bytes, sizeof chunk);
+  return chunk;
+}
+
+}  // namespace
+
 bool mayHaveCapitalAfterFirst(std::string_view word) {
-  unsigned char may = 0;
-  for (std::size_t at = 1; at < word.size(); ++at) {
-    const unsigned char byte = static_cast<unsigned char>(word[at]);
-    may |= static_cast<unsigned char>(((byte & 0x60) == 0x40) | (byte >> 7));
+  // The bytes past the first, a few at a time; the last loads may overlap the ones before.
+  const char* bytes = word.data() + 1;
+  const std::size_t n = word.empty() ? 0 : word.size() - 1;
+  if (n >= 8) {
+    for (std::size_t at = 0; at + 8 <= n; at += 8) {
+      if (mayBeCapitalIn(load<std::uint64_t>(bytes + at))) return true;
+    }
+    return mayBeCapitalIn(load<std::uint64_t>(bytes + n - 8));
   }
-  return may != 0;
+  if (n >= 4) {
+    return mayBeCapitalIn(load<std::uint32_t>(bytes)) ||
+           mayBeCapitalIn(load<std::uint32_t>(bytes + n - 4));
+  }
+  for (std::size_t at = 0; at < n; ++at) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    if ((byte & 0x60) == 0x40 || byte >= 0x80) return true;
+  }
+  return false;
 }
 
 std::string lowerText(const AffixCore& core, std::string_view word) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "affix_core.h"
 #include "unicode.h"
 
 namespace spellcheck {
@@ -81,6 +82,28 @@ TEST(WordCaseTest, AsciiWordsHaveTheFormsOfUnicodesMappings) {
         break;
     }
     EXPECT_EQ(formsOf(word), want) << word;
+  }
+}
+
+// The quick test of a word's inside, read a few bytes at a time, against one byte at a
+// time: never false where a byte past the first could be part of a capital.
+TEST(WordCaseTest, QuickTestOfCapitalsInsideMissesNone) {
+  std::mt19937 random(11);
+  const std::string bytes = std::string("aZ@_`{z'-") + "\x80\xC3\xBF";
+  for (int round = 0; round < 20000; ++round) {
+    std::string word;
+    const int length = static_cast<int>(random() % 20);
+    for (int i = 0; i < length; ++i) {
+      // Mostly small letters, as words are, so that the one byte that counts is tried
+      // at every place.
+      word += random() % 4 == 0 ? bytes[random() % bytes.size()] : 'a';
+    }
+    bool want = false;
+    for (std::size_t at = 1; at < word.size(); ++at) {
+      const unsigned char byte = static_cast<unsigned char>(word[at]);
+      want = want || (byte & 0x60) == 0x40 || byte >= 0x80;
+    }
+    EXPECT_EQ(mayHaveCapitalAfterFirst(word), want) << word;
   }
 }
 
