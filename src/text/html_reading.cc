@@ -1,8 +1,10 @@
 // The HTML and XML reading: a byte-at-a-time tag machine with table scans for text and skips.
 #include "html_reading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace spellcheck {
@@ -26,29 +28,51 @@ constexpr std::uint64_t packed(std::string_view name) {
   return value;
 }
 
+// packed() of a name of at most 8 bytes, as the tags come: one copy where the machine
+// keeps numbers with their low byte first, as packed() puts the name's first byte.
+std::uint64_t packedName(std::string_view name) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t value = 0;
+  std::memcpy(&value, name.data(), name.size());
+  return value;
+#else
+  return packed(name);
+#endif
+}
+
+template <std::size_t N>
+constexpr std::array<std::uint64_t, N> sorted(std::array<std::uint64_t, N> names) {
+  for (std::size_t i = 1; i < N; ++i) {
+    for (std::size_t j = i; j > 0 && names[j - 1] > names[j]; --j) {
+      const std::uint64_t moved = names[j];
+      names[j] = names[j - 1];
+      names[j - 1] = moved;
+    }
+  }
+  return names;
+}
+
+// REQUIRES: `names` sorted.
 template <std::size_t N>
 bool isOneOf(std::string_view name, const std::array<std::uint64_t, N>& names) {
   if (name.empty() || name.size() > 8) return false;
-  const std::uint64_t value = packed(name);
-  for (const std::uint64_t each : names) {
-    if (each == value) return true;
-  }
-  return false;
+  return std::binary_search(names.begin(), names.end(), packedName(name));
 }
 
 // Elements whose contents are not prose; they nest.
-constexpr std::array<std::uint64_t, 6> kCodeElements = {
-    packed("code"), packed("pre"), packed("kbd"), packed("samp"), packed("var"), packed("tt")};
+constexpr std::array<std::uint64_t, 6> kCodeElements = sorted<6>(
+    {packed("code"), packed("pre"), packed("kbd"), packed("samp"), packed("var"), packed("tt")});
 
 // Elements that may stand inside a word, so their tags are no gap. Every tag is looked
-// up, so each name is a number (no name here is longer than 8 bytes).
-constexpr std::array<std::uint64_t, 26> kInlineElements = {
-    packed("a"),      packed("abbr"),   packed("b"),      packed("bdi"),      packed("bdo"),
-    packed("cite"),   packed("del"),    packed("dfn"),    packed("em"),       packed("font"),
-    packed("i"),      packed("ins"),    packed("mark"),   packed("q"),        packed("s"),
-    packed("small"),  packed("span"),   packed("sub"),    packed("sup"),      packed("u"),
-    packed("strong"), packed("strike"), packed("big"),    packed("emphasis"), packed("phrase"),
-    packed("wbr")};
+// up, so each name is a number (no name here is longer than 8 bytes), found by a binary
+// search.
+constexpr std::array<std::uint64_t, 26> kInlineElements = sorted<26>(
+    {packed("a"),      packed("abbr"),   packed("b"),    packed("bdi"),      packed("bdo"),
+     packed("cite"),   packed("del"),    packed("dfn"),  packed("em"),       packed("font"),
+     packed("i"),      packed("ins"),    packed("mark"), packed("q"),        packed("s"),
+     packed("small"),  packed("span"),   packed("sub"),  packed("sup"),      packed("u"),
+     packed("strong"), packed("strike"), packed("big"),  packed("emphasis"), packed("phrase"),
+     packed("wbr")});
 
 bool isCodeElement(std::string_view name) { return isOneOf(name, kCodeElements); }
 
