@@ -41,7 +41,7 @@ std::vector<Found> wordsOf(const std::string& bytes, const char* mode, std::size
   lseek(input, 0, SEEK_SET);
   std::unique_ptr<Reading> reading = makeReading(mode);
   if (!reading) reading = std::make_unique<TextReading>();
-  ProseDocument document(input, std::move(reading), fetchSize);
+  ProseDocument document(input, std::move(reading), ProseDocument::Positions::Counted, fetchSize);
   std::vector<Found> found;
   DocumentWord word;
   while (document.next(word)) {

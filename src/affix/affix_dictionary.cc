@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "affix_core.h"
 #include "unicode.h"
@@ -489,6 +490,66 @@ void AffixDictionary::add(std::string_view word) {
   if (word.empty()) return;
   StemLoader loader(*core_);
   loader.addWord(word, {});
+}
+
+void AffixDictionary::forEachForm(const std::function<void(std::string_view)>& visit) const {
+  const AffixRules& r = core_->rules;
+  const StemTable& stems = core_->stems;
+  // The rules by flag, so that each stem meets only the rules its flags name.
+  std::unordered_map<Flag, std::vector<const AffixRule*>> suffixesOf, prefixesOf;
+  for (const AffixRule& s : r.suffixes) suffixesOf[s.flag].push_back(&s);
+  for (const AffixRule& p : r.prefixes) prefixesOf[p.flag].push_back(&p);
+  const std::vector<const AffixRule*> none;
+  const auto rulesOf = [&none](const auto& byFlag,
+                               Flag flag) -> const std::vector<const AffixRule*>& {
+    const auto found = byFlag.find(flag);
+    return found == byFlag.end() ? none : found->second;
+  };
+  std::string form;
+  for (std::size_t i = 0; i < stems.size(); ++i) {
+    const FlagSpan flags = stems.flagsAt(i);
+    if (flags.has(kHiddenUpperFlag) || flags.has(r.forbidden) || flags.has(r.noSuggest) ||
+        flags.has(r.onlyInCompound)) {
+      continue;
+    }
+    const std::string_view stem = stems.wordAt(i);
+    if (!flags.has(r.needAffix)) visit(stem);
+    for (const Flag* f = flags.begin; f != flags.end; ++f) {
+      for (const AffixRule* rule : rulesOf(suffixesOf, *f)) {
+        const AffixRule& s = *rule;
+        if (s.strip.size() > stem.size() ||
+            stem.compare(stem.size() - s.strip.size(), s.strip.size(), s.strip) != 0 ||
+            !s.condition.matchesEnd(stem)) {
+          continue;
+        }
+        form.assign(stem.substr(0, stem.size() - s.strip.size()));
+        form.append(s.text);
+        visit(form);
+        if (!s.crossProduct) continue;
+        const std::string suffixed = form;
+        for (const AffixRule& p : r.prefixes) {
+          if (!p.crossProduct || !flags.has(p.flag) || !p.condition.matchesStart(stem) ||
+              suffixed.compare(0, p.strip.size(), p.strip) != 0) {
+            continue;
+          }
+          form.assign(p.text);
+          form.append(std::string_view(suffixed).substr(p.strip.size()));
+          visit(form);
+        }
+      }
+    }
+    for (const Flag* f = flags.begin; f != flags.end; ++f) {
+      for (const AffixRule* rule : rulesOf(prefixesOf, *f)) {
+        const AffixRule& p = *rule;
+        if (stem.compare(0, p.strip.size(), p.strip) != 0 || !p.condition.matchesStart(stem)) {
+          continue;
+        }
+        form.assign(p.text);
+        form.append(stem.substr(p.strip.size()));
+        visit(form);
+      }
+    }
+  }
 }
 
 const std::string& AffixDictionary::wordChars() const { return core_->wordCharsUtf8; }

@@ -7,6 +7,7 @@
 #define SPELLCHECK_AFFIX_AFFIX_DICTIONARY_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ class AffixDictionary {
   std::vector<std::string> suggest(std::string_view word, std::size_t max) const;
   // Adds a word at run time, as a .dic line without flags (a personal word list entry).
   void add(std::string_view word);
+
+  // Calls `visit(form)` with the forms the stems make alone and with one suffix, one
+  // prefix, or both where the two allow the cross product: the words to rank for a
+  // suggestion. Stems marked NOSUGGEST, FORBIDDENWORD or ONLYINCOMPOUND give none, and a
+  // stem marked NEEDAFFIX none alone. A form may come more than once, and some (those
+  // that CIRCUMFIX or a continuation class rules out) would not pass check(); compounds
+  // and affixes on affixes are not made. Cost: O(stems x their affixes).
+  void forEachForm(const std::function<void(std::string_view)>& visit) const;
 
   // WORDCHARS as UTF-8.
   const std::string& wordChars() const;

@@ -9,6 +9,7 @@
 #include "bounded_reader.h"
 #include "correct_run.h"
 #include "dictionary_file.h"
+#include "dictionary_suggester.h"
 #include "known_word_cache.h"
 #include "line_pieces.h"
 #include "pipe_mode.h"
@@ -42,7 +43,8 @@ class Pipeline {
         state_(state),
         console_(console),
         system_(system),
-        suggester_(state.dictionary) {}
+        suggester_(state.dictionary),
+        dictionarySuggester_(state.words) {}
 
   int run();
 
@@ -51,8 +53,8 @@ class Pipeline {
   bool loadWordLists();
   // Loads the hunspell dictionaries. Returns false when the run is to end.
   bool loadAffixDictionaries();
-  // Up to `max` suggestions: the hunspell dictionaries' when the run has any, else the
-  // word tree's.
+  // Up to `max` suggestions: from the hunspell dictionaries' forms and their own when the
+  // run has any, else from the word tree.
   std::vector<std::string> suggest(std::string_view word, std::size_t max);
   // Opens the document `name` and its reading; nothing after telling why it cannot be.
   std::optional<OpenDocument> open(const std::string& name);
@@ -67,7 +69,8 @@ class Pipeline {
   RunState& state_;
   Console& console_;
   Platform& system_;
-  Suggester suggester_;  // Built at the first suggestion, if any.
+  Suggester suggester_;                      // Built at the first suggestion, if any.
+  DictionarySuggester dictionarySuggester_;  // The same, for runs with hunspell dictionaries.
   // The documents' words looked up so far: the words do not change while they are checked
   // (words are added by the review, after every check).
   KnownWordCache verdicts_;
@@ -94,7 +97,10 @@ int Pipeline::run() {
     PipeSetup setup{state_.words,
                     config_.addTo,
                     [this](std::string_view word) { return suggest(word, PipeSuggestions); },
-                    [this](std::string_view word) { suggester_.add(word); },
+                    [this](std::string_view word) {
+                      suggester_.add(word);
+                      dictionarySuggester_.add(word);
+                    },
                     config_.mode,
                     config_.makeAddFolders,
                     config_.charset};
@@ -170,7 +176,7 @@ bool Pipeline::loadAffixDictionaries() {
 std::vector<std::string> Pipeline::suggest(std::string_view word, std::size_t max) {
   if (noSuggestions_) return {};
   try {
-    if (state_.words.hasAffixDictionaries()) return state_.words.affixSuggestions(word, max);
+    if (state_.words.hasAffixDictionaries()) return dictionarySuggester_.suggest(word, max);
     return suggester_.suggest(word, max);
   } catch (const std::bad_alloc&) {
     // Said once; the run goes on without suggestions, and ends with the status of trouble.

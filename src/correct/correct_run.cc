@@ -10,6 +10,7 @@
 #include "background_job.h"
 #include "correction_screen.h"
 #include "dictionary_file.h"
+#include "dictionary_suggester.h"
 #include "file_save.h"
 #include "known_word.h"
 #include "platform.h"
@@ -69,6 +70,9 @@ class Suggestions {
                                                                                       : nullptr),
         suggester_(words) {
     waiting_.keepCapitalForms();  // As the run's lists keep them.
+    if (dictionaries_ != nullptr) {
+      fromDictionaries_ = std::make_unique<DictionarySuggester>(*dictionaries_);
+    }
   }
   Suggestions(const Suggestions&) = delete;
   Suggestions& operator=(const Suggestions&) = delete;
@@ -85,8 +89,8 @@ class Suggestions {
 
   // The suggestions for `word` when ready(); else none, and the build is started.
   std::vector<std::string> forWord(const std::string& word) {
-    // A hunspell dictionary suggests from its own forms, with no index to build.
-    if (dictionaries_ != nullptr) return dictionaries_->affixSuggestions(word, ShownSuggestions);
+    // With hunspell dictionaries, from their forms (gathered here at the first word).
+    if (dictionaries_ != nullptr) return dictionarySuggestions(word);
     if (!ready()) {
       if (!build_) {
         firstWord_ = word;
@@ -151,10 +155,21 @@ class Suggestions {
     }
   }
 
+  std::vector<std::string> dictionarySuggestions(const std::string& word) {
+    if (outOfMemory_) return {};
+    try {
+      return fromDictionaries_->suggest(word, ShownSuggestions);
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+      return {};
+    }
+  }
+
   void learn(std::string_view stored) {
     words_.insert(stored);
     try {
       suggester_.add(stored);
+      if (fromDictionaries_) fromDictionaries_->add(stored);
     } catch (const std::bad_alloc&) {
       // Left out of the suggestions; the word is known all the same.
     }
@@ -163,6 +178,7 @@ class Suggestions {
   WordTree& words_;
   const RunDictionary* dictionaries_;  // Null when the run has no hunspell dictionary.
   Suggester suggester_;
+  std::unique_ptr<DictionarySuggester> fromDictionaries_;  // Set with dictionaries_.
   // Invariants: while build_ runs, only it touches suggester_, and first_ is its answer
   // for firstWord_ once it has finished; built_ once it has, and waiting_ is then empty.
   bool built_ = false;

@@ -361,18 +361,36 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   const auto text = [&scratch](const Candidate& c) {
     return std::string_view(scratch.data() + c.at, c.length);
   };
+  // Equal costs go to the fewer edits, then to byte order with the first byte lowered, and
+  // between two list words that differ only in that byte (`Earnest`, `earnest`) to the one
+  // whose first letter is written as the typed word's.
+  const bool typedCapital = isUpper(static_cast<unsigned char>(word[0]));
+  const auto firstFolded = [](std::string_view w) {
+    return std::make_pair(w.empty() ? '\0' : toLower(w[0]), w.empty() ? w : w.substr(1));
+  };
   std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
     if (a.score != b.score) return a.score < b.score;
     if (a.edits != b.edits) return a.edits < b.edits;
-    return text(a) < text(b);
+    const std::string_view ta = text(a), tb = text(b);
+    const auto fa = firstFolded(ta), fb = firstFolded(tb);
+    if (fa != fb) return fa < fb;
+    const bool aMatches = isUpper(static_cast<unsigned char>(ta[0])) == typedCapital;
+    const bool bMatches = isUpper(static_cast<unsigned char>(tb[0])) == typedCapital;
+    if (aMatches != bMatches) return aMatches;
+    return ta < tb;
   });
 
   std::vector<std::string> out;
+  std::vector<std::pair<char, std::string>> offered;  // firstFolded() of each in `out`
   for (const Candidate& candidate : candidates) {
     if (out.size() == limit) break;
     std::string suggestion = withTypedCapitals(text(candidate));
-    // Two list words that differ only in the capitals now given to them are offered once.
-    if (std::find(out.begin(), out.end(), suggestion) == out.end()) {
+    // Two list words that differ only in the capitals now given to them, or only in their
+    // first letter's, are offered once.
+    const auto folded = firstFolded(suggestion);
+    std::pair<char, std::string> key(folded.first, std::string(folded.second));
+    if (std::find(offered.begin(), offered.end(), key) == offered.end()) {
+      offered.push_back(std::move(key));
       out.push_back(std::move(suggestion));
     }
   }

@@ -23,6 +23,17 @@ void RunDictionary::add(std::string_view stored, std::string_view typed) {
   for (const std::unique_ptr<AffixDictionary>& affix : affixes_) affix->add(typed);
 }
 
+bool RunDictionary::forEachAffixForm(const std::function<bool(std::string_view)>& visit) const {
+  bool going = true;
+  for (const std::unique_ptr<AffixDictionary>& affix : affixes_) {
+    affix->forEachForm([&](std::string_view form) {
+      if (going) going = visit(form);
+    });
+    if (!going) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> RunDictionary::affixSuggestions(std::string_view word,
                                                          std::size_t max) const {
   std::vector<std::vector<std::string>> lists;

@@ -4,6 +4,7 @@
 #define SPELLCHECK_WORDS_RUN_DICTIONARY_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ class RunDictionary {
   // taken in turn (the first of each, then the second of each, ...), repeats left out.
   // Empty when there is no hunspell dictionary.
   std::vector<std::string> affixSuggestions(std::string_view word, std::size_t max) const;
+
+  // Calls `visit(form)` with the forms each hunspell dictionary makes of its stems (see
+  // AffixDictionary::forEachForm()), dictionary after dictionary, until `visit` returns
+  // false. Returns false when it stopped so.
+  bool forEachAffixForm(const std::function<bool(std::string_view)>& visit) const;
 
   WordTree& tree() { return tree_; }
   const WordTree& tree() const { return tree_; }
