@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
 #include "console.h"
 #include "dictionary_file.h"
 #include "exit_status.h"
@@ -93,11 +92,8 @@ struct Model {
                                                  : "not a word");
     }
     std::string word(named.substr(span->start, span->length));
-    if (how == '&') {
-      for (char& byte : word) byte = ascii::toLower(byte);
-    }
-    std::string stored = word;
-    stored[0] = ascii::toLower(stored[0]);
+    if (how == '&') word = unicode::toLowerUtf8(word);
+    const std::string stored = word;  // As typed, as a run with options keeps its lists.
     const bool held = words.search(stored) == 1;
     if (how == '@') {
       if (!held) acceptedOnly.insert(stored);
@@ -222,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Model model;
   model.capacity = capacity;
   LineBuffer lineBuffer{};
-  loadDictionary(dictPath, model.words, lineBuffer);
+  model.words.keepCapitalForms();
+  loadDictionary(dictPath, model.words, lineBuffer, nullptr, nullptr, ListCase::AsWritten);
   model.out = pipeBanner("1.2.3");
   for (std::size_t start = 0; start < input.size();) {
     std::size_t feed = input.find('\n', start);
@@ -235,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   WordTree words;
-  loadDictionary(dictPath, words, lineBuffer);
+  words.keepCapitalForms();
+  loadDictionary(dictPath, words, lineBuffer, nullptr, nullptr, ListCase::AsWritten);
   RunDictionary dictionary(words);
   const int inputHandle = memfd_create("input", 0);
   check(write(inputHandle, input.data(), input.size()) == static_cast<ssize_t>(input.size()),

@@ -17,6 +17,7 @@
 #include "phonetic_key.h"
 #include "suggest_model.h"
 #include "suggester.h"
+#include "unicode.h"
 #include "word_tree.h"
 
 using namespace spellcheck;  // NOLINT: a program of its own, outside the project's namespace
@@ -74,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& suggestion : all) {
     bool listed = false;
     for (const std::string& word : list) {
-      std::string asTyped = word;
-      std::string lowered = suggestion;
-      for (char& c : lowered) c = lower(c);
-      for (char& c : asTyped) c = lower(c);
-      if (asTyped != lowered || word.empty()) continue;
+      // As the list writes it, or in capitals, or with a capital first (Unicode's).
+      if (word.empty() || (suggestion != word && suggestion != unicode::toUpperSimpleUtf8(word) &&
+                           suggestion != unicode::toTitleUtf8(word))) {
+        continue;
+      }
       if (modelEdits(form, word) <= 2 || modelEdits(phoneticKey(word), phoneticKey(form)) <= 1 ||
           modelEdits(typed, word) <= 2) {
         listed = true;

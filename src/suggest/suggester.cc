@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "edit_distance.h"
+#include "known_word.h"
 #include "leading_bytes_sort.h"
 #include "phonetic_key.h"
 #include "unicode.h"
@@ -385,6 +386,11 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   for (const Candidate& candidate : candidates) {
     if (out.size() == limit) break;
     std::string suggestion = withTypedCapitals(text(candidate));
+    // A letter whose capital does not lead back to it (ı, ſ) makes a form the list word
+    // does not accept: such a word is offered as the list writes it.
+    if (suggestion != text(candidate) && !isKnownWord(words_, suggestion)) {
+      suggestion = std::string(text(candidate));
+    }
     // Two list words that differ only in the capitals now given to them, or only in their
     // first letter's, are offered once.
     const auto folded = firstFolded(suggestion);

@@ -145,7 +145,8 @@ TEST(SuggesterTest, OffersWhatTheModelFindsAndNothingElse) {
       list.push_back(word);
     }
     WordTree tree, shuffled;
-    tree.keepCapitalForms();
+    tree.keepCapitalForms();  // As a run with options keeps its lists.
+    shuffled.keepCapitalForms();
     fill(tree, list);
     std::shuffle(list.begin(), list.end(), random);
     fill(shuffled, list);
