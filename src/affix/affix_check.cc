@@ -20,21 +20,15 @@ class StemText {
     append(text);
   }
   void append(std::string_view text) {
-    if (size_ + text.size() > sizeof(local_)) {
-      if (heap_.empty()) heap_.assign(local_, size_);
-      heap_.resize(size_);
-      heap_.append(text);
-      size_ = heap_.size();
+    if (heap_.empty() && size_ + text.size() <= sizeof(local_)) {
+      std::memcpy(local_ + size_, text.data(), text.size());
+      size_ += text.size();
       return;
     }
-    if (!heap_.empty()) {
-      heap_.resize(size_);
-      heap_.append(text);
-      size_ = heap_.size();
-      return;
-    }
-    std::memcpy(local_ + size_, text.data(), text.size());
-    size_ += text.size();
+    if (heap_.empty()) heap_.assign(local_, size_);
+    heap_.resize(size_);
+    heap_.append(text);
+    size_ = heap_.size();
   }
   std::string_view view() const {
     return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
@@ -543,24 +537,25 @@ class Checker {
   bool prefixSearch(std::string_view w, Part part, Accept& accept) {
     StemText rest;
     const bool needPermit = part == Part::Middle || part == Part::End;
-    return forMatchingAffixes(
-        core_.prefixIndex, w, false, needPermit, [&](const AffixRule& p, std::size_t root) {
-          if (!prefixAllowed(p, part)) return false;
-          rest.assign(p.strip);
-          rest.append(w.substr(w.size() - root));
-          if (!p.condition.matchesStart(rest) || !spend()) return false;
-          if (firstTaker(
-                  rest, [&](FlagSpan flags) { return flags.has(p.flag); },
-                  [&](FlagSpan flags) {
-                    Found f{flags, &p};
-                    return fitsPart(f, part) && accept(f);
-                  })) {
-            return true;
-          }
-          // The searches below may come back here for another word: `rest` stays as it is.
-          return suffixSearch(rest.view(), part, &p, nullptr, accept) ||
-                 twofoldSearch(rest.view(), part, &p, accept);
-        });
+    return forMatchingAffixes(core_.prefixIndex, w, false, needPermit,
+                              [&](const AffixRule& p, std::size_t root) {
+                                if (!prefixAllowed(p, part)) return false;
+                                rest.assign(p.strip);
+                                rest.append(w.substr(w.size() - root));
+                                if (!p.condition.matchesStart(rest) || !spend()) return false;
+                                if (firstTaker(
+                                        rest, [&](FlagSpan flags) { return flags.has(p.flag); },
+                                        [&](FlagSpan flags) {
+                                          Found f{flags, &p};
+                                          return fitsPart(f, part) && accept(f);
+                                        })) {
+                                  return true;
+                                }
+                                // The searches below may come back here for another word: `rest`
+                                // stays as it is.
+                                return suffixSearch(rest.view(), part, &p, nullptr, accept) ||
+                                       twofoldSearch(rest.view(), part, &p, accept);
+                              });
   }
 
   template <typename Accept>

@@ -492,19 +492,15 @@ void AffixDictionary::add(std::string_view word) {
   loader.addWord(word, {});
 }
 
-void AffixDictionary::forEachForm(const std::function<void(std::string_view)>& visit) const {
+bool AffixDictionary::forEachForm(const std::function<bool(std::string_view)>& visit) const {
   const AffixRules& r = core_->rules;
   const StemTable& stems = core_->stems;
   // The rules by flag, so that each stem meets only the rules its flags name.
-  std::unordered_map<Flag, std::vector<const AffixRule*>> suffixesOf, prefixesOf;
-  for (const AffixRule& s : r.suffixes) suffixesOf[s.flag].push_back(&s);
-  for (const AffixRule& p : r.prefixes) prefixesOf[p.flag].push_back(&p);
-  const std::vector<const AffixRule*> none;
-  const auto rulesOf = [&none](const auto& byFlag,
-                               Flag flag) -> const std::vector<const AffixRule*>& {
-    const auto found = byFlag.find(flag);
-    return found == byFlag.end() ? none : found->second;
-  };
+  std::unordered_map<Flag, std::vector<const AffixRule*>> byFlag;
+  for (const auto* rules : {&r.suffixes, &r.prefixes}) {
+    for (const AffixRule& rule : *rules) byFlag[rule.flag].push_back(&rule);
+  }
+  std::vector<const AffixRule*> suffixes, prefixes;  // those a stem takes
   std::string form;
   for (std::size_t i = 0; i < stems.size(); ++i) {
     const FlagSpan flags = stems.flagsAt(i);
@@ -513,43 +509,44 @@ void AffixDictionary::forEachForm(const std::function<void(std::string_view)>& v
       continue;
     }
     const std::string_view stem = stems.wordAt(i);
-    if (!flags.has(r.needAffix)) visit(stem);
+    suffixes.clear();
+    prefixes.clear();
     for (const Flag* f = flags.begin; f != flags.end; ++f) {
-      for (const AffixRule* rule : rulesOf(suffixesOf, *f)) {
-        const AffixRule& s = *rule;
-        if (s.strip.size() > stem.size() ||
-            stem.compare(stem.size() - s.strip.size(), s.strip.size(), s.strip) != 0 ||
-            !s.condition.matchesEnd(stem)) {
-          continue;
-        }
-        form.assign(stem.substr(0, stem.size() - s.strip.size()));
-        form.append(s.text);
-        visit(form);
-        if (!s.crossProduct) continue;
-        const std::string suffixed = form;
-        for (const AffixRule& p : r.prefixes) {
-          if (!p.crossProduct || !flags.has(p.flag) || !p.condition.matchesStart(stem) ||
-              suffixed.compare(0, p.strip.size(), p.strip) != 0) {
-            continue;
-          }
-          form.assign(p.text);
-          form.append(std::string_view(suffixed).substr(p.strip.size()));
-          visit(form);
+      const auto found = byFlag.find(*f);
+      if (found == byFlag.end()) continue;
+      for (const AffixRule* rule : found->second) {
+        const std::string& strip = rule->strip;
+        if (strip.size() > stem.size()) continue;
+        if (rule->prefix
+                ? stem.compare(0, strip.size(), strip) == 0 && rule->condition.matchesStart(stem)
+                : stem.compare(stem.size() - strip.size(), strip.size(), strip) == 0 &&
+                      rule->condition.matchesEnd(stem)) {
+          (rule->prefix ? prefixes : suffixes).push_back(rule);
         }
       }
     }
-    for (const Flag* f = flags.begin; f != flags.end; ++f) {
-      for (const AffixRule* rule : rulesOf(prefixesOf, *f)) {
-        const AffixRule& p = *rule;
-        if (stem.compare(0, p.strip.size(), p.strip) != 0 || !p.condition.matchesStart(stem)) {
+    if (!flags.has(r.needAffix) && !visit(stem)) return false;
+    for (const AffixRule* s : suffixes) {
+      const std::string suffixed =
+          std::string(stem.substr(0, stem.size() - s->strip.size())) + s->text;
+      if (!visit(suffixed)) return false;
+      for (const AffixRule* p : prefixes) {
+        if (!s->crossProduct || !p->crossProduct ||
+            suffixed.compare(0, p->strip.size(), p->strip) != 0) {
           continue;
         }
-        form.assign(p.text);
-        form.append(stem.substr(p.strip.size()));
-        visit(form);
+        form.assign(p->text);
+        form.append(std::string_view(suffixed).substr(p->strip.size()));
+        if (!visit(form)) return false;
       }
+    }
+    for (const AffixRule* p : prefixes) {
+      form.assign(p->text);
+      form.append(stem.substr(p->strip.size()));
+      if (!visit(form)) return false;
     }
   }
+  return true;
 }
 
 const std::string& AffixDictionary::wordChars() const { return core_->wordCharsUtf8; }

@@ -47,8 +47,9 @@ class AffixDictionary {
   // suggestion. Stems marked NOSUGGEST, FORBIDDENWORD or ONLYINCOMPOUND give none, and a
   // stem marked NEEDAFFIX none alone. A form may come more than once, and some (those
   // that CIRCUMFIX or a continuation class rules out) would not pass check(); compounds
-  // and affixes on affixes are not made. Cost: O(stems x their affixes).
-  void forEachForm(const std::function<void(std::string_view)>& visit) const;
+  // and affixes on affixes are not made. Stops when `visit` returns false, and then
+  // returns false. Cost: O(stems x their affixes).
+  bool forEachForm(const std::function<bool(std::string_view)>& visit) const;
 
   // WORDCHARS as UTF-8.
   const std::string& wordChars() const;

@@ -90,7 +90,7 @@ class Suggestions {
   // The suggestions for `word` when ready(); else none, and the build is started.
   std::vector<std::string> forWord(const std::string& word) {
     // With hunspell dictionaries, from their forms (gathered here at the first word).
-    if (dictionaries_ != nullptr) return dictionarySuggestions(word);
+    if (dictionaries_ != nullptr) return suggestSafely(word);
     if (!ready()) {
       if (!build_) {
         firstWord_ = word;
@@ -148,17 +148,8 @@ class Suggestions {
   std::vector<std::string> suggestSafely(const std::string& word) {
     if (outOfMemory_) return {};
     try {
-      return suggester_.suggest(word, ShownSuggestions);
-    } catch (const std::bad_alloc&) {
-      outOfMemory_ = true;
-      return {};
-    }
-  }
-
-  std::vector<std::string> dictionarySuggestions(const std::string& word) {
-    if (outOfMemory_) return {};
-    try {
-      return fromDictionaries_->suggest(word, ShownSuggestions);
+      return fromDictionaries_ ? fromDictionaries_->suggest(word, ShownSuggestions)
+                               : suggester_.suggest(word, ShownSuggestions);
     } catch (const std::bad_alloc&) {
       outOfMemory_ = true;
       return {};

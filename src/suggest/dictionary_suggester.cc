@@ -13,7 +13,6 @@ void DictionarySuggester::build() {
     return ++count <= maxForms_;
   });
   if (all) {
-    forms->settle();
     ranked_ = std::make_unique<Suggester>(*forms);
     forms_ = std::move(forms);
   }

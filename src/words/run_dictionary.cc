@@ -24,12 +24,8 @@ void RunDictionary::add(std::string_view stored, std::string_view typed) {
 }
 
 bool RunDictionary::forEachAffixForm(const std::function<bool(std::string_view)>& visit) const {
-  bool going = true;
   for (const std::unique_ptr<AffixDictionary>& affix : affixes_) {
-    affix->forEachForm([&](std::string_view form) {
-      if (going) going = visit(form);
-    });
-    if (!going) return false;
+    if (!affix->forEachForm(visit)) return false;
   }
   return true;
 }
