@@ -1,6 +1,7 @@
 // Runs out of memory at every allocation of an insert in turn (this binary replaces
 // operator new), and checks what the word tree promises: std::bad_alloc reaches the
-// caller and the tree is exactly as it was, links, words and lookups.
+// caller and the tree is exactly as it was, links, words and lookups. The same for the
+// suggestions' first build: what it had made is let go.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,8 +11,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checked_tree.h"
+#include "suggester.h"
 #include "tree_listing.h"
 #include "word_names.h"
 #include "word_tree.h"
@@ -179,6 +182,43 @@ TEST(AllocationFailureTest, FailedLinkingLeavesTheWordsWaiting) {
     ASSERT_EQ(checked.checkAll(), "");
   }
   std::fclose(nowhere);
+}
+
+// The first suggestion copies the list's words and builds its index; each allocation of
+// that failing in turn, std::bad_alloc reaches the caller, and the next suggestion is the
+// one a suggester that never ran out gives, in the memory that one takes: nothing of the
+// failed build is kept.
+TEST(AllocationFailureTest, FailedSuggestionBuildKeepsNothingOfIt) {
+  WordTree tree;
+  for (int i = 0; i < 300; ++i) tree.insert(word(i));
+  for (const char* listed : {"hello", "help", "halo", "hell", "yellow"}) tree.insert(listed);
+  Suggester neverFailed(tree);
+  const std::vector<std::string> want = neverFailed.suggest("helo");
+  ASSERT_FALSE(want.empty());
+  const std::size_t memory = neverFailed.memoryBytes();
+  int failures = 0;
+  for (long failAt = 0;; ++failAt) {
+    SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
+    Suggester suggester(tree);
+    allocationsBeforeFailure = failAt;
+    bool failed = false;
+    try {
+      suggester.suggest("helo");
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    // A failure may be coped with (a vector that cannot shrink to fit stays as it is): the
+    // loop ends when the call needed fewer allocations than it was allowed.
+    const bool pastTheLast = allocationsBeforeFailure >= 0;
+    allocationsBeforeFailure = -1;
+    if (failed) {
+      ++failures;
+      ASSERT_EQ(suggester.suggest("helo"), want);
+      ASSERT_EQ(suggester.memoryBytes(), memory);
+    }
+    if (pastTheLast) break;
+  }
+  EXPECT_GT(failures, 10);
 }
 
 }  // namespace
