@@ -308,6 +308,8 @@ TEST(WordTreeTest, WaitingWordsGetThePlainLinksWhenFirstNeeded) {
 // word that fills a block to its last byte stays in it, one that would pass it starts the
 // next block, and a place at the very end of a block still fits the slot once its bits
 // grow (17 bits at first: room for one block's places). The empty word is a word too.
+// The same at the first blocks, each an allocation of its own, and past the first 2 MiB,
+// where a block's last byte is followed at once by the next block's first.
 TEST(WordTreeTest, WordsAtTheEndsOfTheWaitingBlocksAreKept) {
   constexpr int BlockSize = 1 << 16;
   // Words that take exactly `bytes` of the blocks, length bytes included, each distinct
@@ -323,24 +325,28 @@ TEST(WordTreeTest, WordsAtTheEndsOfTheWaitingBlocksAreKept) {
       bytes -= taken;
     }
   };
-  for (const bool add : {false, true}) {
-    SCOPED_TRACE(add ? "add" : "insert");
-    std::vector<CheckedTree::Step> steps;
-    filling(BlockSize - 3, steps, add);                // Block 0 one word short of its end...
-    steps.push_back({CheckedTree::Op::Insert, "ab"});  // ... which fills it exactly.
-    filling(BlockSize - 1, steps, add);                // Block 1 but for one byte...
-    steps.push_back({CheckedTree::Op::Insert, ""});    // ... which the empty word takes.
-    filling(BlockSize - 2, steps, add);                // Block 2 but for two bytes...
-    steps.push_back({CheckedTree::Op::Insert, "cd"});  // ... too few for a word of two.
-    filling(1000, steps, add);
-    for (const char* word : {"", "ab", "cd"}) {
-      steps.push_back({CheckedTree::Op::Search, word});
+  for (const int fullBlocks : {0, 33}) {  // Blocks 32 to 63 come in one allocation.
+    for (const bool add : {false, true}) {
+      SCOPED_TRACE(std::string(add ? "add" : "insert") + " after " + std::to_string(fullBlocks) +
+                   " full blocks");
+      std::vector<CheckedTree::Step> steps;
+      filling(fullBlocks * BlockSize, steps, add);
+      filling(BlockSize - 3, steps, add);                // A block one word short of its end...
+      steps.push_back({CheckedTree::Op::Insert, "ab"});  // ... which fills it exactly.
+      filling(BlockSize - 1, steps, add);                // The next but for one byte...
+      steps.push_back({CheckedTree::Op::Insert, ""});    // ... which the empty word takes.
+      filling(BlockSize - 2, steps, add);                // The next but for two bytes...
+      steps.push_back({CheckedTree::Op::Insert, "cd"});  // ... too few for a word of two.
+      filling(1000, steps, add);
+      for (const char* word : {"", "ab", "cd"}) {
+        steps.push_back({CheckedTree::Op::Search, word});
+      }
+      WordTreeTuning tuning;
+      tuning.placeBits = 17;
+      CheckedTree checked(tuning);
+      ASSERT_EQ(checked.run(steps), "");
+      ASSERT_EQ(checked.checkAll(), "");
     }
-    WordTreeTuning tuning;
-    tuning.placeBits = 17;
-    CheckedTree checked(tuning);
-    ASSERT_EQ(checked.run(steps), "");
-    ASSERT_EQ(checked.checkAll(), "");
   }
 }
 
