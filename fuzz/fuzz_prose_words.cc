@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to ProseWords: whole, in pieces, and as a mix of text, stand-ins
 // and gaps. Checks that nothing crashes, every word lies within the input, a word read
 // from text alone is the input's own bytes (its lookup form with ’ ʼ as ' and ‐ ‑ as -),
-// and that cutting the input into pieces changes no word.
+// and that cutting the input into pieces changes no word. Inputs with an odd first byte
+// are read with a dictionary's signs, whose words' lookup forms also hold the dots after
+// them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -58,10 +60,12 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
+  spellcheck::WordSigns signs;
+  if (size > 0 && (data[0] & 1) != 0) signs.add("0123456789.-%’_");
 
   Collector whole;
   {
-    spellcheck::ProseWords words(whole);
+    spellcheck::ProseWords words(whole, &signs);
     words.text(input, 0);
     words.finish();
   }
@@ -69,14 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(w.at < w.end && w.end <= size);
     const std::string_view bytes = input.substr(w.at, w.end - w.at);
     check(w.word == bytes);
-    check(w.lookup == lookupFormOf(bytes));
+    std::size_t dots = 0;
+    if (!signs.empty()) {
+      while (w.end + dots < size && input[w.end + dots] == '.') ++dots;
+    }
+    check(w.lookup == lookupFormOf(bytes) + std::string(dots, '.'));
     check(w.lookup.size() <= spellcheck::ProseWords::MaxLookupBytes);
   }
 
   // The same bytes in pieces whose sizes come from the bytes themselves.
   Collector pieces;
   {
-    spellcheck::ProseWords words(pieces);
+    spellcheck::ProseWords words(pieces, &signs);
     std::uint32_t state = static_cast<std::uint32_t>(size) * 2654435761u;
     std::size_t at = 0;
     while (at < size) {
@@ -94,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // n % 8 bytes that stands for n % 5 document bytes.
   Collector mixed;
   {
-    spellcheck::ProseWords words(mixed);
+    spellcheck::ProseWords words(mixed, &signs);
     std::size_t at = 0;
     while (at < size) {
       if (data[at] == 0x01) {

@@ -144,17 +144,51 @@ class Checker {
 
   std::size_t lookupsLeft() const { return budget_; }
 
+  // Whether `w` is a word, or (below kMaxBreakDepth) made of words by the BREAK
+  // patterns. The parts that BREAK makes of one word are views into it.
   bool checkAll(std::string_view w, int depth) {
     if (w.empty()) return true;
     if (w.size() > kMaxWordBytes) return false;
     if (isNumber(w)) return true;
+    if (depth == 0) {
+      whole_ = w;
+      asked_.clear();
+    }
     bool forbidden = false;
-    if (checkCased(w, &forbidden)) return true;
+    if (wordAsItIs(w, &forbidden)) return true;
     if (forbidden || depth >= kMaxBreakDepth) return false;
     return checkBreaks(w, depth);
   }
 
  private:
+  // Whether `w` itself is a word (checkCased()), each part of the word asked once: the
+  // BREAK patterns meet the same parts again and again (`--allow-version-of-quilt-db`).
+  bool wordAsItIs(std::string_view w, bool* forbidden) {
+    const bool inWhole = w.data() >= whole_.data() && w.data() + w.size() <= whole_.data() + whole_.size();
+    const std::size_t at = inWhole ? static_cast<std::size_t>(w.data() - whole_.data()) : 0;
+    if (inWhole) {
+      for (const Asked& a : asked_) {
+        if (a.at == at && a.size == w.size()) {
+          *forbidden = a.forbidden;
+          return a.known;
+        }
+      }
+    }
+    const bool known = mayBeForm(w) && checkCased(w, forbidden);
+    if (inWhole && asked_.size() < kMaxAskedParts) asked_.push_back({at, w.size(), known, *forbidden});
+    return known;
+  }
+
+  // False when `w` holds an ASCII sign no stem or affix holds (AffixCore::formBytes).
+  bool mayBeForm(std::string_view w) const {
+    for (const char c : w) {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      const bool letter = ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+      if (byte < 0x80 && !letter && !core_.formBytes[byte]) return false;
+    }
+    return true;
+  }
+
   bool spend() {
     if (budget_ == 0) return false;
     --budget_;
@@ -339,6 +373,16 @@ class Checker {
       if (p != s) return false;
     }
     if (part == Part::Whole) return !f.has(r_.onlyInCompound);
+    // A suffix marked ONLYINCOMPOUND (a joining -s) stands inside compounds, not at the
+    // end, unless it marks its form as a compound's end itself.
+    if (part == Part::End && r_.onlyInCompound != 0) {
+      for (const AffixRule* s : {f.suffix, f.outer}) {
+        if (s != nullptr && s->has(r_.onlyInCompound) && !s->has(r_.compoundFlag) &&
+            !s->has(r_.compoundEnd)) {
+          return false;
+        }
+      }
+    }
     // COMPOUNDFORBIDFLAG keeps words and affixed words out of the front of compounds; at
     // the end hunspell lets them be.
     if (part != Part::End && f.has(r_.compoundForbid)) return false;
@@ -578,8 +622,13 @@ class Checker {
 
   // --- Compounds by flags ---
 
-  bool boundaryOk(const LeftPart& left, std::string_view right, const Found& rightFound) const {
-    if (r_.checkCompoundDup && left.text == right) return false;
+  // Whether the boundary between `left` and `right` (the compound's last part when
+  // `last`) is allowed.
+  bool boundaryOk(const LeftPart& left, std::string_view right, const Found& rightFound,
+                  bool last) const {
+    // CHECKCOMPOUNDDUP: a word may not end with the same part twice (foofoobar is allowed,
+    // foobarbar is not).
+    if (r_.checkCompoundDup && last && left.text == right) return false;
     if (r_.checkCompoundCase) {
       const char32_t a = lastChar(left.text), b = firstChar(right);
       if (a != U'-' && b != U'-' && (unicode::isUpper(a) || unicode::isUpper(b))) return false;
@@ -590,9 +639,15 @@ class Checker {
       firstTwo(right, &r1, &r2);
       if (l2 != 0 && l2 == r1 && ((l1 == l2) || (r1 == r2))) return false;
     }
+    if (left.viaPattern >= 0) {
+      // A boundary written with a pattern's replacement: that pattern's flags must hold,
+      // and no other pattern is asked.
+      const CompoundPattern& p = r_.compoundPatterns[static_cast<std::size_t>(left.viaPattern)];
+      return (p.endFlag == 0 || left.found.has(p.endFlag)) &&
+             (p.beginFlag == 0 || rightFound.has(p.beginFlag));
+    }
     for (std::size_t i = 0; i < r_.compoundPatterns.size(); ++i) {
       const CompoundPattern& p = r_.compoundPatterns[i];
-      if (static_cast<int>(i) == left.viaPattern) continue;
       if (!endsWith(left.text, p.end) || !startsWith(right, p.begin)) continue;
       if (p.endFlag != 0 && !left.found.has(p.endFlag)) continue;
       if (p.beginFlag != 0 && !rightFound.has(p.beginFlag)) continue;
@@ -602,27 +657,36 @@ class Checker {
     return true;
   }
 
-  // CHECKCOMPOUNDREP: a compound that is a plain word with one REP fault is wrong.
+  // CHECKCOMPOUNDREP: a compound that is a plain word with one REP fault is wrong, and so
+  // is one with two parts side by side that are.
   bool compoundRepOk(std::string_view whole) {
     if (!r_.checkCompoundRep) return true;
-    if (compoundRepChecked_) return compoundRepResult_;
-    compoundRepChecked_ = true;
-    compoundRepResult_ = true;
+    if (!compoundRepChecked_) {
+      compoundRepChecked_ = true;
+      compoundRepResult_ = !repFault(whole);
+    }
+    return compoundRepResult_;
+  }
+  bool pairRepOk(std::string_view left, std::string_view right) {
+    if (!r_.checkCompoundRep) return true;
+    std::string pair(left);
+    pair.append(right);
+    return !repFault(pair);
+  }
+  // Whether one REP replacement in `text` makes a word of its own.
+  bool repFault(std::string_view text) {
     for (const Replacement& rep : r_.replacements) {
-      for (std::size_t at = whole.find(rep.from); at != std::string_view::npos;
-           at = whole.find(rep.from, at + 1)) {
-        if ((rep.atStart && at != 0) || (rep.atEnd && at + rep.from.size() != whole.size()))
+      for (std::size_t at = text.find(rep.from); at != std::string_view::npos;
+           at = text.find(rep.from, at + 1)) {
+        if ((rep.atStart && at != 0) || (rep.atEnd && at + rep.from.size() != text.size()))
           continue;
-        std::string candidate(whole.substr(0, at));
+        std::string candidate(text.substr(0, at));
         candidate += rep.to;
-        candidate += whole.substr(at + rep.from.size());
-        if (findForm(candidate, Part::Whole, [](const Found&) { return true; })) {
-          compoundRepResult_ = false;
-          return false;
-        }
+        candidate += text.substr(at + rep.from.size());
+        if (findForm(candidate, Part::Whole, [](const Found&) { return true; })) return true;
       }
     }
-    return true;
+    return false;
   }
 
   struct Split {
@@ -663,7 +727,10 @@ class Checker {
       Found leftFound;
       const bool found = findForm(part, place, [&](const Found& f) {
         if (!keepCaseOk(f, v)) return false;
-        if (left != nullptr && !boundaryOk(*left, part, f)) return false;
+        if (left != nullptr &&
+            (!boundaryOk(*left, part, f, false) || !pairRepOk(left->text, part))) {
+          return false;
+        }
         leftFound = f;
         return true;
       });
@@ -674,7 +741,8 @@ class Checker {
       if (mayEnd && unicode::characterCount(tail) >= minChars &&
           findForm(tail, Part::End,
                    [&](const Found& f) {
-                     if (!keepCaseOk(f, v) || !boundaryOk(me, tail, f)) return false;
+                     if (!keepCaseOk(f, v) || !boundaryOk(me, tail, f, true)) return false;
+                     if (index > 0 && !pairRepOk(part, tail)) return false;
                      if (f.has(r_.forceUpperCase) && !typedCapital_) return false;
                      return true;
                    }) &&
@@ -807,6 +875,16 @@ class Checker {
   bool typedUpperSharp_ = false;
   const Variant* variant_ = nullptr;
   bool compoundRepChecked_ = false;
+  // The parts of whole_, the word checkAll() was given, already asked by wordAsItIs().
+  struct Asked {
+    std::size_t at;
+    std::size_t size;
+    bool known;
+    bool forbidden;
+  };
+  static constexpr std::size_t kMaxAskedParts = 64;
+  std::string_view whole_;
+  std::vector<Asked> asked_;
   bool compoundRepResult_ = true;
   // Per case variant: bit i of failedTails_[n] is set when the last n bytes cannot end a
   // compound as part i onwards (kept only while boundaryFree()).

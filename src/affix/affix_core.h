@@ -4,6 +4,7 @@
 #define SPELLCHECK_AFFIX_AFFIX_CORE_H_
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,12 @@ struct AffixCore {
   // Turkish, Azeri and Crimean Tatar dotted/dotless i.
   bool turkic = false;
   bool digitsInWords = false;
+  // Some stem is written with ’ (U+2019), which documents' words are looked up with as '.
+  bool curlyApostrophes = false;
+  // formBytes[b]: the ASCII byte b, not a letter, stands in some stem, affix or pattern
+  // replacement. A word with another such byte is no form of the dictionary's (only
+  // BREAK may make it of forms), so it is not searched for as one.
+  std::array<bool, 128> formBytes{};
   std::string wordCharsUtf8;
 };
 

@@ -55,17 +55,29 @@ std::string fromEightBit(std::string_view text, const char32_t* table) {
 }
 
 // The table that converts the files to UTF-8, nullptr when they are UTF-8 already.
-// Returns false for a set this program does not know whose text is not UTF-8 either.
-bool pickCharset(std::string_view rawAff, const char32_t** table, std::string* name) {
+// Without SET they are ISO8859-1, unless both are valid UTF-8. Returns false for a set
+// this program does not know whose text is not UTF-8 either.
+bool pickCharset(std::string_view rawAff, std::string_view rawDic, const char32_t** table,
+                 std::string* name) {
   *name = findEncoding(rawAff);
   *table = nullptr;
   if (sameName(*name, "UTF-8") || sameName(*name, "UTF8")) return true;
   if (name->empty()) {
-    if (!unicode::isValidUtf8(rawAff)) *table = unicode::charsetTable("ISO8859-1");
+    if (!unicode::isValidUtf8(rawAff) || !unicode::isValidUtf8(rawDic)) {
+      *table = unicode::charsetTable("ISO8859-1");
+    }
     return true;
   }
   *table = unicode::charsetTable(*name);
   return *table != nullptr || unicode::isValidUtf8(rawAff);
+}
+
+// Notes the ASCII bytes other than letters that `text` holds (AffixCore::formBytes).
+void noteFormBytes(AffixCore& core, std::string_view text) {
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) core.formBytes[byte] = true;
+  }
 }
 
 std::string withoutIgnored(const std::u32string& ignore, std::string_view word) {
@@ -89,6 +101,8 @@ class StemLoader {
   void addWord(std::string_view word, const std::vector<Flag>& flags) {
     std::string stem = withoutIgnored(core_.rules.ignore, word);
     if (stem.empty()) return;
+    if (stem.find("’") != std::string::npos) core_.curlyApostrophes = true;
+    noteFormBytes(core_, stem);
     core_.stems.insert(stem, handleOf(flags));
     // An entry with capitals inside (iPod, McDonald) is also right in all capitals.
     const bool keep = core_.rules.keepCase != 0 &&
@@ -435,7 +449,7 @@ std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, st
   auto core = std::make_unique<AffixCore>();
   const char32_t* table = nullptr;
   std::string setName;
-  if (!pickCharset(aff, &table, &setName)) {
+  if (!pickCharset(aff, dic, &table, &setName)) {
     if (err) *err = "aff: unknown character set " + setName;
     return nullptr;
   }
@@ -447,6 +461,13 @@ std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, st
   }
   affText.clear();
   affText.shrink_to_fit();
+  for (const auto* rules : {&core->rules.suffixes, &core->rules.prefixes}) {
+    for (const AffixRule& rule : *rules) noteFormBytes(*core, rule.text);
+  }
+  for (const CompoundPattern& pattern : core->rules.compoundPatterns) {
+    noteFormBytes(*core, pattern.end);
+    noteFormBytes(*core, pattern.begin);
+  }
 
   std::string dicText = table ? fromEightBit(dic, table) : std::string();
   std::string_view text = table ? std::string_view(dicText) : dic;
@@ -479,7 +500,20 @@ std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, st
   return std::unique_ptr<AffixDictionary>(new AffixDictionary(std::move(core)));
 }
 
-bool AffixDictionary::check(std::string_view word) const { return checkWord(*core_, word, false); }
+bool AffixDictionary::check(std::string_view word) const {
+  if (checkWord(*core_, word, false)) return true;
+  // The reading looks words up with ' for ’: a dictionary that writes ’ is asked so too.
+  if (!core_->curlyApostrophes || word.find('\'') == std::string_view::npos) return false;
+  std::string curly;
+  for (const char c : word) {
+    if (c == '\'') {
+      curly += "’";
+    } else {
+      curly += c;
+    }
+  }
+  return checkWord(*core_, curly, false);
+}
 
 std::vector<std::string> AffixDictionary::suggest(std::string_view word, std::size_t max) const {
   return suggestWords(*core_, word, max);

@@ -34,6 +34,7 @@ class AffixDictionary {
   // Whether `word` (UTF-8) is correct: as written, or in a capitalisation the dictionary
   // allows (lower-case entries also Capitalised and ALL-CAPS; Capitalised entries also
   // ALL-CAPS; entries with inner capitals also ALL-CAPS; KEEPCASE entries only as written).
+  // A word with ' is also correct with ’ in its place where the dictionary writes ’.
   bool check(std::string_view word) const;
   // Up to `max` corrections, best first; each one passes check() (a two-word correction
   // such as "a lot": each word does) and follows the typed word's capitals where the

@@ -209,7 +209,8 @@ std::optional<OpenDocument> Pipeline::open(const std::string& name) {
   const std::string& shownName = name == "-" ? config_.stdinName : name;
   document.words = std::make_unique<ProseDocument>(
       document.handle, readingFor(config_.mode, shownName),
-      config_.positions ? ProseDocument::Positions::Counted : ProseDocument::Positions::NotCounted);
+      config_.positions ? ProseDocument::Positions::Counted : ProseDocument::Positions::NotCounted,
+      ProseDocument::DefaultFetchSize, &state_.words.signs());
   return document;
 }
 

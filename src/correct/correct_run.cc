@@ -77,6 +77,11 @@ class Suggestions {
   Suggestions(const Suggestions&) = delete;
   Suggestions& operator=(const Suggestions&) = delete;
 
+  // The signs the run's hunspell dictionaries count as parts of their words; null without.
+  const WordSigns* signs() const {
+    return dictionaries_ != nullptr ? &dictionaries_->signs() : nullptr;
+  }
+
   // Whether the index is built (or its build failed): the suggestions can be had at once.
   bool ready() {
     if (built_ || dictionaries_ != nullptr) return true;
@@ -188,10 +193,14 @@ class Suggestions {
 class UnknownWordScan {
  public:
   // Finds the words of `document`, an open handle on the bytes of `text`, that `known`
-  // does not know. REQUIRES: both outlive the scan.
+  // does not know, its words split with `signs` (may be null). REQUIRES: the text, the
+  // handle and the signs outlive the scan.
   UnknownWordScan(std::string_view text, int document, std::unique_ptr<Reading> reading,
-                  std::function<bool(std::string_view)> known)
-      : text_(text), reader_(document, std::move(reading)), known_(std::move(known)) {}
+                  std::function<bool(std::string_view)> known, const WordSigns* signs = nullptr)
+      : text_(text),
+        reader_(document, std::move(reading), ProseDocument::Positions::Counted,
+                ProseDocument::DefaultFetchSize, signs),
+        known_(std::move(known)) {}
 
   // Reads up to `words` more words, appending the unknown ones to `places`. Returns false,
   // with `err` set, when reading fails or the handle's bytes are not those of the text.
@@ -258,7 +267,8 @@ class FileCorrection {
         addPath_(addPath),
         makeAddFolders_(makeAddFolders),
         scan_(text, document, readingFor(mode, file),
-              [&suggestions](std::string_view word) { return suggestions.knows(word); }),
+              [&suggestions](std::string_view word) { return suggestions.knows(word); },
+              suggestions.signs()),
         session_(
             text, {}, [&suggestions](std::string_view word) { return suggestions.knows(word); },
             std::move(choices)) {}

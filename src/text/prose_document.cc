@@ -6,11 +6,11 @@
 namespace spellcheck {
 
 ProseDocument::ProseDocument(int handle, std::unique_ptr<Reading> reading, Positions positions,
-                             std::size_t fetchSize)
+                             std::size_t fetchSize, const WordSigns* signs)
     : source_(handle, fetchSize, ByteOrderMark::Skip),
       reading_(std::move(reading)),
       countLines_(positions == Positions::Counted),
-      splitter_(*this),
+      splitter_(*this, signs),
       // Room for the first bytes of a mark, whatever the fetch size.
       buffer_(std::max<std::size_t>(source_.fetchSize(), 3)) {}
 

@@ -28,9 +28,11 @@ class ProseDocument : public WordReader, private WordSink {
 
   // Reads from `handle`, an open input that the caller keeps and closes, through
   // `reading`. A UTF-8 byte-order mark at its very start is not read, and not counted
-  // in columns; offsets are those of the file as it is.
+  // in columns; offsets are those of the file as it is. Words are split with `signs`, the
+  // dictionaries' (see ProseWords), which must outlive this object when not null.
   ProseDocument(int handle, std::unique_ptr<Reading> reading,
-                Positions positions = Positions::Counted, std::size_t fetchSize = DefaultFetchSize);
+                Positions positions = Positions::Counted, std::size_t fetchSize = DefaultFetchSize,
+                const WordSigns* signs = nullptr);
   ProseDocument(const ProseDocument&) = delete;
   ProseDocument& operator=(const ProseDocument&) = delete;
 

@@ -16,9 +16,10 @@ constexpr unsigned char Mark = 2;    // M*
 constexpr unsigned char Digit = 3;   // Nd
 constexpr unsigned char Underscore = 4;    // '_'
 constexpr unsigned char Joiner = 5;        // an apostrophe or a hyphen that may stand inside a word
-constexpr unsigned char Continuation = 6;  // a later byte of a character
-constexpr unsigned char Space = 7;         // ASCII whitespace
-constexpr unsigned char NonAscii = 8;      // a byte from 0x80 up: decode the character
+constexpr unsigned char Sign = 6;          // a sign the dictionaries count as part of their words
+constexpr unsigned char Continuation = 7;  // a later byte of a character
+constexpr unsigned char Space = 8;         // ASCII whitespace
+constexpr unsigned char NonAscii = 9;      // a byte from 0x80 up: decode the character
 
 constexpr std::array<unsigned char, 256> makeByteClasses() {
   std::array<unsigned char, 256> classes{};
@@ -45,8 +46,8 @@ constexpr std::array<unsigned char, 256> makeByteClasses() {
 // The class of each byte as it comes; the fast path for ASCII.
 constexpr std::array<unsigned char, 256> ByteClasses = makeByteClasses();
 
-// The class of a character that is not whitespace.
-unsigned char classOfCode(char32_t code) {
+// The class of a character that is not whitespace, by the reading's own rules.
+unsigned char plainClassOf(char32_t code) {
   if (code == 0x2019 || code == 0x02BC || code == 0x2010 || code == 0x2011) return Joiner;
   if (code == '_') return Underscore;
   switch (unicode::kindOf(code)) {
@@ -59,6 +60,28 @@ unsigned char classOfCode(char32_t code) {
     default:
       return Other;
   }
+}
+
+// The class of each byte as it comes, with the dictionaries' signs: a symbol or
+// punctuation they name, and the ASCII hyphen, become signs; the apostrophes stay joiners.
+std::array<unsigned char, 256> byteClassesWith(const WordSigns* signs) {
+  std::array<unsigned char, 256> classes = ByteClasses;
+  if (signs == nullptr) return classes;
+  for (char32_t byte = 0; byte < 0x80; ++byte) {
+    unsigned char& cls = classes[byte];
+    if ((cls == Other || byte == '-') && signs->holds(byte)) cls = Sign;
+  }
+  return classes;
+}
+
+// The class of a character that is not whitespace: an ASCII one by `table`, another by
+// the reading's rules and the dictionaries' signs (the other hyphens stay joiners).
+unsigned char classOfCode(char32_t code, const WordSigns* signs,
+                          const std::array<unsigned char, 256>& table) {
+  if (code < 0x80) return table[code];
+  const unsigned char cls = plainClassOf(code);
+  if (signs == nullptr || cls != Other) return cls;
+  return signs->holds(code) ? Sign : cls;
 }
 
 // True when the `count` bytes at `bytes` (fewer than their lead byte asks for) start some
@@ -184,10 +207,11 @@ bool isAddress(std::string_view token) {
 struct AsciiToken {
   static constexpr bool ascii = true;  // every character is one byte
   std::string_view bytes;
-  std::uint64_t at;  // the document offset of bytes[0]
+  std::uint64_t at;                // the document offset of bytes[0]
+  const unsigned char* classes;  // the class of each byte
 
   unsigned char classAt(std::size_t pos) const {
-    return ByteClasses[static_cast<unsigned char>(bytes[pos])];
+    return classes[static_cast<unsigned char>(bytes[pos])];
   }
   std::uint64_t start(std::size_t pos) const { return at + pos; }
   std::uint64_t end(std::size_t pos) const { return at + pos + 1; }
@@ -222,7 +246,12 @@ struct ProseWords::HeldToken {
   }
 };
 
-ProseWords::ProseWords(WordSink& words) : words_(words) {
+ProseWords::ProseWords(WordSink& words, const WordSigns* signs)
+    : words_(words),
+      signs_(signs != nullptr && !signs->empty() ? signs : nullptr),
+      byteClasses_(byteClassesWith(signs_)),
+      digitWords_(signs_ != nullptr && signs_->digits()),
+      underscoreWords_(signs_ != nullptr && signs_->holds('_')) {
   held_.reserve(TokenLimit);
   classes_.reserve(TokenLimit);
   segments_.reserve(SegmentLimit);
@@ -244,7 +273,7 @@ void ProseWords::standIn(std::string_view text, std::uint64_t at, std::uint64_t 
   const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
   while (i < text.size()) {
-    const unsigned char cls = ByteClasses[data[i]];
+    const unsigned char cls = byteClasses_[data[i]];
     if (cls == Space) {
       endToken();
       ++i;
@@ -256,7 +285,7 @@ void ProseWords::standIn(std::string_view text, std::uint64_t at, std::uint64_t 
       if (d.valid && unicode::isWhitespace(d.code)) {
         endToken();
       } else {
-        appendStandIn(data + i, d.length, d.valid ? classOfCode(d.code) : Other);
+        appendStandIn(data + i, d.length, d.valid ? classOfCode(d.code, signs_, byteClasses_) : Other);
       }
       i += d.length;
     }
@@ -277,7 +306,7 @@ void ProseWords::finish() {
 void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::uint64_t at) {
   std::size_t i = 0;
   while (i < count) {
-    const unsigned char cls = ByteClasses[bytes[i]];
+    const unsigned char cls = byteClasses_[bytes[i]];
     if (cls == Space) {
       endToken();
       ++i;
@@ -286,8 +315,8 @@ void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::ui
     if (cls != NonAscii) {
       std::size_t j = i + 1;
       if (cls == Letter) {
-        while (j < count && ByteClasses[bytes[j]] == Letter) ++j;
-        if (j < count && ByteClasses[bytes[j]] == Space && held_.empty() && !overflow_) {
+        while (j < count && byteClasses_[bytes[j]] == Letter) ++j;
+        if (j < count && byteClasses_[bytes[j]] == Space && held_.empty() && !overflow_) {
           // The fastest path: a token of ASCII letters alone is one word, as it stands.
           const std::size_t length = j - i;
           if (length >= 2 && length <= MaxLookupBytes) {
@@ -298,12 +327,12 @@ void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::ui
           continue;
         }
       }
-      while (j < count && ByteClasses[bytes[j]] < Continuation) ++j;
-      if (j < count && ByteClasses[bytes[j]] == Space && held_.empty() && !overflow_) {
+      while (j < count && byteClasses_[bytes[j]] < Continuation) ++j;
+      if (j < count && byteClasses_[bytes[j]] == Space && held_.empty() && !overflow_) {
         // The fast path: a whole ASCII token, split where it stands without copying.
         if (j - i <= TokenLimit) {
           splitToken(AsciiToken{std::string_view(reinterpret_cast<const char*>(bytes + i), j - i),
-                                at + i});
+                                at + i, byteClasses_.data()});
         }
         i = j + 1;  // As above.
         continue;
@@ -311,7 +340,7 @@ void ProseWords::takeText(const unsigned char* bytes, std::size_t count, std::ui
       if (makeRoom(j - i) && addTextSegment(at + i, j - i)) {
         held_.append(reinterpret_cast<const char*>(bytes + i), j - i);
         for (std::size_t k = i; k < j; ++k) {
-          classes_.push_back(static_cast<char>(ByteClasses[bytes[k]]));
+          classes_.push_back(static_cast<char>(byteClasses_[bytes[k]]));
         }
       }
       i = j;
@@ -388,7 +417,7 @@ void ProseWords::takeCharacter(const unsigned char* bytes, std::size_t length, c
     endToken();
     return;
   }
-  const unsigned char cls = valid ? classOfCode(code) : Other;
+  const unsigned char cls = valid ? classOfCode(code, signs_, byteClasses_) : Other;
   if (bytes[0] >= 0x80) heldWide_ = true;
   if (at[length - 1] == at[0] + (length - 1)) {
     // The usual case: the bytes follow on in the document.
@@ -463,7 +492,7 @@ void ProseWords::endToken() {
   if (!overflow_) {
     if (segments_.size() == 1 && !segments_[0].standIn && !heldWide_) {
       // The usual held token: ASCII bytes that lie in the document as they are.
-      splitToken(AsciiToken{held_, segments_[0].at});
+      splitToken(AsciiToken{held_, segments_[0].at, byteClasses_.data()});
     } else {
       splitToken(HeldToken{*this, held_});
     }
@@ -530,17 +559,38 @@ void ProseWords::splitToken(const Token& token) {
         if (cls == Digit) piece.digit = true;
         if (cls == Underscore) piece.underscore = true;
         piece.end = next;
+        piece.trail = next;
         break;
       case Joiner:
         if (piece.open) {
-          if (joiners == 0) {
+          if (joiners == 0 && piece.trail == piece.end) {
             joiners = 1;
             joinerWide = next - pos > 1;
           } else {
-            handPiece(token, piece);  // two in a row end it
+            handPiece(token, piece);  // two in a row end it, as does one after a sign
             piece.open = false;
             joiners = 0;
           }
+        }
+        break;
+      case Sign:
+        // Signs join the word characters around them; after its last one they trail it.
+        // One after a joiner ends the piece. A piece may start with signs, but not with
+        // dots (`...und` reads as `und`).
+        if (!piece.open) {
+          if (token.bytes[pos] != '.') {
+            piece = Piece();
+            piece.open = true;
+            piece.start = pos;
+            piece.end = next;
+            piece.trail = next;
+          }
+        } else if (joiners == 0) {
+          piece.trail = next;
+        } else {
+          handPiece(token, piece);
+          piece.open = false;
+          joiners = 0;
         }
         break;
       default:
@@ -556,9 +606,16 @@ void ProseWords::splitToken(const Token& token) {
 
 template <typename Token>
 void ProseWords::handPiece(const Token& token, const Piece& piece) {
-  if (piece.letters < 2 || piece.digit || piece.underscore) return;
-  const std::string_view word = token.bytes.substr(piece.start, piece.end - piece.start);
-  std::string_view lookup = word;
+  if (piece.letters < 2 || (piece.digit && !digitWords_) ||
+      (piece.underscore && !underscoreWords_)) {
+    return;
+  }
+  // Trailing signs: the dots at the very end are looked up, not reported (`Haus.` ends a
+  // sentence, `usw.` is a word); the signs before them are part of the word (`Arbeits-`).
+  std::size_t wordEnd = piece.trail;
+  while (wordEnd > piece.end && token.bytes[wordEnd - 1] == '.') --wordEnd;
+  const std::string_view word = token.bytes.substr(piece.start, wordEnd - piece.start);
+  std::string_view lookup = token.bytes.substr(piece.start, piece.trail - piece.start);
   if (piece.wideJoiner) {
     lookup_.clear();
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -577,10 +634,13 @@ void ProseWords::handPiece(const Token& token, const Piece& piece) {
       }
       if (lookup_.size() > MaxLookupBytes) return;  // too long to look up
     }
+    const std::size_t tail = piece.trail - wordEnd;
+    if (lookup_.size() + tail > MaxLookupBytes) return;
+    lookup_.append(token.bytes.data() + piece.start + word.size(), tail);
     lookup = lookup_;
   }
   if (lookup.size() > MaxLookupBytes) return;
-  words_.word(ProseWord{word, lookup, token.start(piece.start), token.end(piece.end - 1)});
+  words_.word(ProseWord{word, lookup, token.start(piece.start), token.end(wordEnd - 1)});
 }
 
 }  // namespace spellcheck

@@ -39,7 +39,17 @@
 //     other piece is a word. Its lookup form has ’ and ʼ as ' and ‐ and ‑ as -; a word
 //     whose lookup form is longer than MaxLookupBytes bytes is not handed over, as no
 //     word list line could hold it.
-//  6. Offsets. A word reports the document offset of its first byte and one past its last.
+//  6. A dictionary's signs (WordSigns: what a hunspell dictionary's WORDCHARS and rules
+//     make part of its words), when the reading is given some. A sign that is a symbol or
+//     punctuation, or the ASCII hyphen, joins the word characters on its sides, any number
+//     in a row (`OpenOffice.org`, `z.B`, `foo--bar`), and is part of the piece at its
+//     start and end (`-foo`, `Arbeits-`, `Preis%`), except for dots: those before a piece
+//     are not part of it (`...und`), and those at its very end are in the lookup form and
+//     not in the word (`Haus.` reads as `Haus`, looked up as `Haus.`). A sign after a
+//     joiner ends the piece. When the signs hold digits, a piece with letters and digits is
+//     a word (`1st`, `mp3`), and when they hold '_', a piece with a '_'. The apostrophes
+//     stay joiners.
+//  7. Offsets. A word reports the document offset of its first byte and one past its last.
 //     A character read from a stand-in covers the stand-in's whole [at, at + length).
 //
 // Memory is bounded whatever the input: at most TokenLimit bytes of the current token and
@@ -48,6 +58,7 @@
 #ifndef SPELLCHECK_TEXT_PROSE_WORDS_H_
 #define SPELLCHECK_TEXT_PROSE_WORDS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,6 +66,7 @@
 #include <vector>
 
 #include "prose.h"
+#include "word_signs.h"
 
 namespace spellcheck {
 
@@ -62,7 +74,8 @@ namespace spellcheck {
 struct ProseWord {
   // As it reads (stand-ins applied), reported as is.
   std::string_view word;
-  // The form to look up: ’ (U+2019) and U+02BC as ', U+2010 and U+2011 as -.
+  // The form to look up: ’ (U+2019) and U+02BC as ', U+2010 and U+2011 as -, then the
+  // trailing dots of a dictionary's signs (rule 6).
   std::string_view lookup;
   // The document offset of the word's first byte.
   std::uint64_t at;
@@ -89,8 +102,9 @@ class ProseWords : public ProseSink {
   // gives no word.
   static constexpr std::size_t SegmentLimit = 128;
 
-  // `words` must outlive this object.
-  explicit ProseWords(WordSink& words);
+  // `words`, and `signs` when not null, must outlive this object. Without signs (or with
+  // none held) the words are split by rules 1-5 alone.
+  explicit ProseWords(WordSink& words, const WordSigns* signs = nullptr);
   ProseWords(const ProseWords&) = delete;
   ProseWords& operator=(const ProseWords&) = delete;
 
@@ -114,6 +128,7 @@ class ProseWords : public ProseSink {
     bool open = false;
     std::size_t start = 0;    // its first byte in held_
     std::size_t end = 0;      // one past its last word character
+    std::size_t trail = 0;    // one past the signs that follow it; `end` when none
     std::size_t letters = 0;  // how many letters (L*) it holds
     bool digit = false;       // it holds a digit
     bool underscore = false;  // it holds a '_'
@@ -138,6 +153,11 @@ class ProseWords : public ProseSink {
   void handPiece(const Token& token, const Piece& piece);
 
   WordSink& words_;
+  const WordSigns* signs_;  // null when there are none
+  // The class of each byte as it comes, signs included.
+  const std::array<unsigned char, 256> byteClasses_;
+  const bool digitWords_;       // a piece with letters and digits is a word
+  const bool underscoreWords_;  // so is one with a '_'
 
   // Invariants:
   // - held_ holds the current token's bytes as they read; classes_[i] is the class of the

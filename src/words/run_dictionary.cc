@@ -6,10 +6,22 @@
 namespace spellcheck {
 
 void RunDictionary::addAffixDictionary(std::unique_ptr<AffixDictionary> dictionary) {
+  signs_.add(dictionary->wordChars());
+  if (dictionary->digitsInWords()) signs_.add("0");
   affixes_.push_back(std::move(dictionary));
 }
 
 bool RunDictionary::knows(LookupRule rule, std::string_view word) const {
+  if (!affixes_.empty() && rule != LookupRule::Exact && !word.empty() && word.back() == '.') {
+    // Without the dots first: most end a sentence, and the other lookup is the dearer.
+    std::size_t end = word.size();
+    while (end > 0 && word[end - 1] == '.') --end;
+    if (end > 0 && knowsAsItIs(rule, word.substr(0, end))) return true;
+  }
+  return knowsAsItIs(rule, word);
+}
+
+bool RunDictionary::knowsAsItIs(LookupRule rule, std::string_view word) const {
   if (isKnown(tree_, rule, word)) return true;
   if (rule == LookupRule::Exact) return false;
   for (const std::unique_ptr<AffixDictionary>& affix : affixes_) {

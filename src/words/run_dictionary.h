@@ -12,6 +12,7 @@
 
 #include "affix_dictionary.h"
 #include "known_word.h"
+#include "word_signs.h"
 #include "word_tree.h"
 
 namespace spellcheck {
@@ -31,9 +32,17 @@ class RunDictionary {
 
   // Whether any of the dictionaries knows `word`, a document word's lookup form: the tree
   // by isKnown() with `rule`, each hunspell dictionary by its check() (the bare run's
-  // Exact rule asks the tree alone, exactly as it holds its words). Cost: the tree's
-  // lookups plus one check() per hunspell dictionary, stopping at the first that knows it.
+  // Exact rule asks the tree alone, exactly as it holds its words). With a hunspell
+  // dictionary, a word that ends in dots (signs trailing it, see signs()) is also known
+  // when it is known without them: `Haus.` ends a sentence, `usw.` is a word. Cost: the tree's
+  // lookups plus one check() per hunspell dictionary, stopping at the first that knows
+  // it; twice that for a word with such a tail.
   bool knows(LookupRule rule, std::string_view word) const;
+
+  // The signs the hunspell dictionaries count as parts of their words (each one's
+  // WORDCHARS, and digits where one's words hold them), for the reading of documents.
+  // Empty without a hunspell dictionary.
+  const WordSigns& signs() const { return signs_; }
 
   // Whether the tree holds `stored` exactly (a word in its stored form).
   bool treeHolds(std::string_view stored) const { return tree_.search(stored) == 1; }
@@ -60,6 +69,9 @@ class RunDictionary {
  private:
   WordTree& tree_;
   std::vector<std::unique_ptr<AffixDictionary>> affixes_;
+  WordSigns signs_;  // of affixes_
+
+  bool knowsAsItIs(LookupRule rule, std::string_view word) const;
 };
 
 }  // namespace spellcheck

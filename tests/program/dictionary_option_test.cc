@@ -177,6 +177,34 @@ TEST(DictionaryOptionTest, WithoutDTheDefaultOrder) {
   });
 }
 
+// A dictionary whose WORDCHARS hold digits, dots and the hyphen is read with them: words
+// are checked as it writes them, a dot that ends a sentence is no part of the word
+// reported, and en_US's digits make `2nd` and `mp3` words to check.
+TEST(DictionaryOptionTest, ADictionarysSignsArePartOfTheWordsOfTheDocument) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("dicts"));
+  dir.write("dicts/xx_YY.aff", "SET UTF-8\nWORDCHARS 0123456789.-\n");
+  dir.write("dicts/xx_YY.dic", "4\nz.B.\nHaus\n1st\nArbeits-\n");
+  const std::string text = "z.B. Haus. 1st 2nd mp3 Arbeits- -foo Hasu. OpenOffice.org\n";
+  ProgramInput input;
+  input.parts = {text};
+  input.environment = {"XDG_DATA_HOME=" + dir.file("data")};
+  const ProgramRun list = runSpellcheck(dir.path(), input, {"-l", "-d", "dicts/xx_YY"});
+  EXPECT_EQ(list.out, "2nd\nmp3\n-foo\nHasu\nOpenOffice.org\n");
+  EXPECT_EQ(list.err, "");
+  EXPECT_EQ(list.exitStatus, 0);  // -l: 0 unless trouble
+
+  // Pipe mode answers the same words at their offsets, the sentence's dot left out.
+  input.parts = {"^Hasu. z.B.\n"};
+  const ProgramRun pipe = runSpellcheck(dir.path(), input, {"-a", "-d", "dicts/xx_YY"});
+  const std::string banner = pipeBanner(ProgramVersion);
+  ASSERT_EQ(pipe.out.substr(0, banner.size()), banner);
+  const std::string answers = pipe.out.substr(banner.size());
+  EXPECT_TRUE(answers.rfind("# Hasu 0\n*\n\n", 0) == 0 || answers.rfind("& Hasu ", 0) == 0)
+      << answers;
+  EXPECT_NE(answers.find("\n*\n\n"), std::string::npos) << answers;
+}
+
 TEST(DictionaryOptionTest, ListDictionariesPrintsTheSearchPathAndThePairs) {
   for (const char* option : {"-D", "--list-dictionaries"}) {
     SCOPED_TRACE(option);

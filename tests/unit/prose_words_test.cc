@@ -33,9 +33,9 @@ class Collector : public WordSink {
   std::vector<Word> words;
 };
 
-std::vector<Word> wordsOf(std::string_view prose) {
+std::vector<Word> wordsOf(std::string_view prose, const WordSigns* signs = nullptr) {
   Collector sink;
-  ProseWords words(sink);
+  ProseWords words(sink, signs);
   words.text(prose, 0);
   words.finish();
   return sink.words;
@@ -114,6 +114,66 @@ TEST(ProseWordsTest, WordsAreReportedAsWrittenWithTheirOffsets) {
       {"ab-", {{"ab", "ab", 0, 2}}},
   };
   for (const auto& row : cases) EXPECT_EQ(wordsOf(row.prose), row.want) << row.prose;
+}
+
+// The signs of a dictionary whose WORDCHARS are `chars`.
+WordSigns signsOf(std::string_view chars) {
+  WordSigns signs;
+  signs.add(chars);
+  return signs;
+}
+
+TEST(ProseWordsTest, DictionarySignsArePartOfItsWords) {
+  // German's (ß is a letter already) and en_US's with its ordinals.
+  const WordSigns german = signsOf("ß-.");
+  const WordSigns ordinals = signsOf("0123456789’");
+  const WordSigns percent = signsOf("%_");
+  struct {
+    const WordSigns* signs;
+    const char* prose;
+    std::vector<Word> want;
+  } cases[] = {
+      // Dots inside join; those at the end are looked up but not reported.
+      {&german, "z.B. usw. Haus.", {{"z.B", "z.B.", 0, 3}, {"usw", "usw.", 5, 8},
+                                     {"Haus", "Haus.", 10, 14}}},
+      {&german, "OpenOffice.org ...und", {{"OpenOffice.org", "OpenOffice.org", 0, 14},
+                                           {"und", "und", 18, 21}}},
+      // Hyphens belong to the word at both ends and in a row.
+      {&german, "Arbeits- -foo a--b", {{"Arbeits-", "Arbeits-", 0, 8}, {"-foo", "-foo", 9, 13},
+                                       {"a--b", "a--b", 14, 18}}},
+      // A sign after a joiner ends the word; apostrophes stay joiners.
+      {&german, "dogs'. 'Haus'", {{"dogs", "dogs", 0, 4}, {"Haus", "Haus", 8, 12}}},
+      // Signs alone, or with fewer than two letters, are no word.
+      {&german, "- -- ... 1.5 x.", {}},
+      // Digits with letters make words only when the signs hold digits.
+      {&ordinals, "1st 10th mp3 42", {{"1st", "1st", 0, 3}, {"10th", "10th", 4, 8},
+                                       {"mp3", "mp3", 9, 12}}},
+      {nullptr, "1st 10th mp3 42", {}},
+      {&ordinals, "don’t", {{"don’t", "don't", 0, 7}}},
+      // Other signs at the end are part of the word, as '_' is.
+      {&percent, "Preis% snake_case", {{"Preis%", "Preis%", 0, 6},
+                                       {"snake_case", "snake_case", 7, 17}}},
+      {nullptr, "Preis% snake_case", {{"Preis", "Preis", 0, 5}}},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(wordsOf(row.prose, row.signs), row.want) << row.prose;
+  }
+}
+
+TEST(ProseWordsTest, SignedWordsReadTheSameHoweverTheTextIsCut) {
+  const WordSigns signs = signsOf("-.’0123456789%€");
+  const std::string prose =
+      "z.B. Haus... -foo Arbeits- 1st OpenOffice.org caf\xC3\xA9. 10%-Preis €uro-x don’t.";
+  const std::vector<Word> whole = wordsOf(prose, &signs);
+  ASSERT_FALSE(whole.empty());
+  for (std::size_t cut = 1; cut < prose.size(); ++cut) {
+    Collector sink;
+    ProseWords words(sink, &signs);
+    words.text(std::string_view(prose).substr(0, cut), 0);
+    words.text(std::string_view(prose).substr(cut), cut);
+    words.finish();
+    ASSERT_EQ(sink.words, whole) << "cut at " << cut;
+  }
 }
 
 TEST(ProseWordsTest, LongestWordIsTheLongestLineOfAWordList) {

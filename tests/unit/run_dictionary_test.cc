@@ -55,6 +55,34 @@ TEST(RunDictionaryTest, AWordIsKnownWhenAnyDictionaryKnowsIt) {
   }
 }
 
+TEST(RunDictionaryTest, DictionariesNameTheSignsOfTheirWordsAndDotsMayEndThem) {
+  TempDir dir;
+  WordTree tree;
+  tree.insert("cat");
+  RunDictionary words(tree);
+  EXPECT_TRUE(words.signs().empty());
+  words.addAffixDictionary(loadPair(dir, "dots", "WORDCHARS .-\n", "2\nusw.\nHaus\n"));
+  words.addAffixDictionary(loadPair(dir, "ordinals", "WORDCHARS 0123456789\n", "1\n1st\n"));
+  EXPECT_TRUE(words.signs().holds('.'));
+  EXPECT_TRUE(words.signs().holds('-'));
+  EXPECT_TRUE(words.signs().digits());
+  EXPECT_FALSE(words.signs().holds('%'));
+  const struct {
+    const char* word;
+    bool known;
+  } cases[] = {
+      {"usw.", true},   {"Haus.", true}, {"Haus...", true}, {"cat.", true},
+      {"1st.", true},   {"Hau.s", false}, {".", false},      {"dog.", false},
+      {"Haus-", true},  // hunspell's default BREAK takes a hyphen off either end
+      {"Ha-us", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(words.knows(LookupRule::TextForms, c.word), c.known) << c.word;
+  }
+  // The bare run's lookup is exact.
+  EXPECT_FALSE(words.knows(LookupRule::Exact, "cat."));
+}
+
 TEST(RunDictionaryTest, AnAddedWordGoesIntoTheTreeAndEveryHunspellDictionary) {
   TempDir dir;
   WordTree tree;
