@@ -64,6 +64,14 @@ struct Found {
                       (outer && outer->has(f)) || (outerPrefix && outerPrefix->has(f)));
   }
   bool affixed() const { return prefix != nullptr || suffix != nullptr; }
+  // Whether the form is written as its stem: no affix, or only ones that add and take
+  // away nothing.
+  bool unmodified() const {
+    for (const AffixRule* a : {prefix, suffix, outer, outerPrefix}) {
+      if (a != nullptr && (!a->text.empty() || !a->strip.empty())) return false;
+    }
+    return true;
+  }
 };
 
 bool startsWith(std::string_view s, std::string_view p) {
@@ -330,9 +338,15 @@ class Checker {
       });
       if (verdict >= 0) return verdict == 1;
     }
-    if (findForm(v.text, Part::Whole, [&](const Found& f) { return keepCaseOk(f, v); })) {
-      return true;
-    }
+    // A word that derives from a FORBIDDENWORD stem (foowordbars from foowordbar) is no
+    // compound either.
+    bool forbiddenForm = false;
+    forbiddenMet_ = &forbiddenForm;
+    const bool form =
+        findForm(v.text, Part::Whole, [&](const Found& f) { return keepCaseOk(f, v); });
+    forbiddenMet_ = nullptr;
+    if (form) return true;
+    if (forbiddenForm) return false;
     variant_ = &v;
     compoundRepChecked_ = false;
     failedTails_.clear();
@@ -407,7 +421,10 @@ class Checker {
     bool won = false;
     core_.stems.find(stem, [&](FlagSpan flags) {
       if (flags.has(kHiddenUpperFlag) || !takes(flags)) return false;
-      if (flags.has(r_.forbidden)) return true;
+      if (flags.has(r_.forbidden)) {
+        if (forbiddenMet_ != nullptr) *forbiddenMet_ = true;
+        return true;
+      }
       won = use(flags);
       return won;
     });
@@ -542,6 +559,9 @@ class Checker {
                 const AffixRule& s = r_.suffixes[rules[k]];
                 if ((anyBlocked && blocked[k - i]) || !usable(s) || !takes(s, flags)) continue;
                 if (forbidden) {
+                  if (forbiddenMet_ != nullptr && s.condition.matchesEnd(stem)) {
+                    *forbiddenMet_ = true;
+                  }
                   if (!anyBlocked) blocked.assign(j - i, false);
                   anyBlocked = true;
                   blocked[k - i] = true;
@@ -639,6 +659,9 @@ class Checker {
       firstTwo(right, &r1, &r2);
       if (l2 != 0 && l2 == r1 && ((l1 == l2) || (r1 == r2))) return false;
     }
+    // Two parts that the dictionary has as one entry with a space between them are that
+    // entry, not a compound (`compound word` keeps out `compoundword`).
+    if (core_.spacedStems && isStemPair(left.text, right)) return false;
     if (left.viaPattern >= 0) {
       // A boundary written with a pattern's replacement: that pattern's flags must hold,
       // and no other pattern is asked.
@@ -651,10 +674,17 @@ class Checker {
       if (!endsWith(left.text, p.end) || !startsWith(right, p.begin)) continue;
       if (p.endFlag != 0 && !left.found.has(p.endFlag)) continue;
       if (p.beginFlag != 0 && !rightFound.has(p.beginFlag)) continue;
-      if (p.endUnaffixed && left.found.affixed()) continue;
+      if (p.endUnaffixed && !left.found.unmodified()) continue;
       return false;
     }
     return true;
+  }
+
+  bool isStemPair(std::string_view left, std::string_view right) const {
+    std::string pair(left);
+    pair += ' ';
+    pair.append(right);
+    return core_.stems.find(pair, [](FlagSpan f) { return !f.has(kHiddenUpperFlag); });
   }
 
   // CHECKCOMPOUNDREP: a compound that is a plain word with one REP fault is wrong, and so
@@ -875,6 +905,8 @@ class Checker {
   bool typedUpperSharp_ = false;
   const Variant* variant_ = nullptr;
   bool compoundRepChecked_ = false;
+  // While a whole word is looked for as a form: set when a FORBIDDENWORD stem was met.
+  bool* forbiddenMet_ = nullptr;
   // The parts of whole_, the word checkAll() was given, already asked by wordAsItIs().
   struct Asked {
     std::size_t at;

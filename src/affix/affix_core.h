@@ -84,6 +84,8 @@ struct AffixCore {
   // Turkish, Azeri and Crimean Tatar dotted/dotless i.
   bool turkic = false;
   bool digitsInWords = false;
+  // Some stem holds a space (`compound word`).
+  bool spacedStems = false;
   // Some stem is written with ’ (U+2019), which documents' words are looked up with as '.
   bool curlyApostrophes = false;
   // formBytes[b]: the ASCII byte b, not a letter, stands in some stem, affix or pattern

@@ -1,6 +1,7 @@
 #include "affix_dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -72,12 +73,15 @@ bool pickCharset(std::string_view rawAff, std::string_view rawDic, const char32_
   return *table != nullptr || unicode::isValidUtf8(rawAff);
 }
 
-// Notes the ASCII bytes other than letters that `text` holds (AffixCore::formBytes).
+// Notes the ASCII bytes of `text` as bytes of forms (AffixCore::formBytes), and whether it
+// holds ’. Given a whole file, it notes more than the forms hold, which is safe.
 void noteFormBytes(AffixCore& core, std::string_view text) {
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) core.formBytes[byte] = true;
+  std::array<bool, 256> seen{};
+  for (const char c : text) seen[static_cast<unsigned char>(c)] = true;
+  for (std::size_t byte = 0; byte < core.formBytes.size(); ++byte) {
+    core.formBytes[byte] = core.formBytes[byte] || seen[byte];
   }
+  if (text.find("’") != std::string_view::npos) core.curlyApostrophes = true;
 }
 
 std::string withoutIgnored(const std::u32string& ignore, std::string_view word) {
@@ -101,8 +105,7 @@ class StemLoader {
   void addWord(std::string_view word, const std::vector<Flag>& flags) {
     std::string stem = withoutIgnored(core_.rules.ignore, word);
     if (stem.empty()) return;
-    if (stem.find("’") != std::string::npos) core_.curlyApostrophes = true;
-    noteFormBytes(core_, stem);
+    if (stem.find(' ') != std::string::npos) core_.spacedStems = true;
     core_.stems.insert(stem, handleOf(flags));
     // An entry with capitals inside (iPod, McDonald) is also right in all capitals.
     const bool keep = core_.rules.keepCase != 0 &&
@@ -495,6 +498,7 @@ std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, st
     if (line[0] == ' ' || line[0] == '\t') continue;
     loader.addLine(line);
   }
+  noteFormBytes(*core, text);  // the whole file at once: a pass per stem would cost more
   prepareCore(*core);
   core->stems.compact();
   return std::unique_ptr<AffixDictionary>(new AffixDictionary(std::move(core)));
@@ -522,6 +526,7 @@ std::vector<std::string> AffixDictionary::suggest(std::string_view word, std::si
 void AffixDictionary::add(std::string_view word) {
   while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.remove_suffix(1);
   if (word.empty()) return;
+  noteFormBytes(*core_, word);
   StemLoader loader(*core_);
   loader.addWord(word, {});
 }
