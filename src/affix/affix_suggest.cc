@@ -345,21 +345,30 @@ class Suggester {
       if (k + 3 <= n) grams.push_back(gramOf(baseCodes_, k, 3));
     }
     std::sort(grams.begin(), grams.end());
+    // One bit for each of the word's grams: most of a stem's grams are none of them, and
+    // are told so without a search.
+    auto bitOf = [](std::uint64_t gram) {
+      return std::uint64_t{1} << ((gram * 0x9E3779B97F4A7C15u) >> 58);
+    };
+    std::uint64_t gramBits = 0;
+    for (const std::uint64_t gram : grams) gramBits |= bitOf(gram);
+    auto holds = [&](std::uint64_t gram) {
+      return (gramBits & bitOf(gram)) != 0 && std::binary_search(grams.begin(), grams.end(), gram);
+    };
+    std::u32string stemCodes;  // the stem's letters in small letters, made anew for each
     for (std::size_t i = 0; i < stems.size(); ++i) {
       const std::string_view word = stems.wordAt(i);
       if (word.size() + 12 < base_.size() || word.size() > base_.size() * 2 + 12) continue;
       const FlagSpan flags = stems.flagsAt(i);
       if (flags.has(kHiddenUpperFlag) || flags.has(r_.forbidden) || flags.has(r_.noSuggest))
         continue;
-      const std::u32string codes = unicode::codePointsOf(lowerText(core_, word));
-      const int gap = static_cast<int>(codes.size() > n ? codes.size() - n : n - codes.size());
+      lowerCodes(word, &stemCodes);
+      const std::size_t m = stemCodes.size();
+      const int gap = static_cast<int>(m > n ? m - n : n - m);
       int shared = 0;
-      for (std::size_t k = 0; k + 2 <= codes.size(); ++k) {
-        if (std::binary_search(grams.begin(), grams.end(), gramOf(codes, k, 2))) shared += 2;
-        if (k + 3 <= codes.size() &&
-            std::binary_search(grams.begin(), grams.end(), gramOf(codes, k, 3))) {
-          shared += 3;
-        }
+      for (std::size_t k = 0; k + 2 <= m; ++k) {
+        if (holds(gramOf(stemCodes, k, 2))) shared += 2;
+        if (k + 3 <= m && holds(gramOf(stemCodes, k, 3))) shared += 3;
       }
       const int score = 2 * shared - 3 * gap;
       if (best.size() < kNearStems || score > best.back().first) {
@@ -407,6 +416,22 @@ class Suggester {
       if (done() || f.distance > limit) break;
       offer(f.text);
     }
+  }
+
+  // The code points of lowerText(word), into `codes` (whose memory is used again).
+  void lowerCodes(std::string_view word, std::u32string* codes) const {
+    codes->clear();
+    if (!core_.turkic) {
+      std::size_t at = 0;
+      while (at < word.size()) {
+        const unicode::Decoded d = unicode::decodeUtf8(word, at);
+        if (!d.valid) break;
+        codes->push_back(unicode::toLower(d.code));
+        at += d.length;
+      }
+      if (at == word.size()) return;
+    }
+    *codes = unicode::codePointsOf(lowerText(core_, word));  // Turkish i, or invalid bytes
   }
 
   static bool endsWith(std::string_view s, std::string_view p) {
