@@ -172,7 +172,8 @@ class Checker {
   // Whether `w` itself is a word (checkCased()), each part of the word asked once: the
   // BREAK patterns meet the same parts again and again (`--allow-version-of-quilt-db`).
   bool wordAsItIs(std::string_view w, bool* forbidden) {
-    const bool inWhole = w.data() >= whole_.data() && w.data() + w.size() <= whole_.data() + whole_.size();
+    const bool inWhole =
+        w.data() >= whole_.data() && w.data() + w.size() <= whole_.data() + whole_.size();
     const std::size_t at = inWhole ? static_cast<std::size_t>(w.data() - whole_.data()) : 0;
     if (inWhole) {
       for (const Asked& a : asked_) {
@@ -183,7 +184,9 @@ class Checker {
       }
     }
     const bool known = mayBeForm(w) && checkCased(w, forbidden);
-    if (inWhole && asked_.size() < kMaxAskedParts) asked_.push_back({at, w.size(), known, *forbidden});
+    if (inWhole && asked_.size() < kMaxAskedParts) {
+      asked_.push_back({at, w.size(), known, *forbidden});
+    }
     return known;
   }
 

@@ -266,9 +266,10 @@ class FileCorrection {
         keys_(keys),
         addPath_(addPath),
         makeAddFolders_(makeAddFolders),
-        scan_(text, document, readingFor(mode, file),
-              [&suggestions](std::string_view word) { return suggestions.knows(word); },
-              suggestions.signs()),
+        scan_(
+            text, document, readingFor(mode, file),
+            [&suggestions](std::string_view word) { return suggestions.knows(word); },
+            suggestions.signs()),
         session_(
             text, {}, [&suggestions](std::string_view word) { return suggestions.knows(word); },
             std::move(choices)) {}

@@ -34,7 +34,9 @@ enum class Keep {
 class PipeSession : private WordSink {
  public:
   PipeSession(Console& console, PipeSetup& words)
-      : console_(console), words_(words), reading_(readingFor(words.mode, "")),
+      : console_(console),
+        words_(words),
+        reading_(readingFor(words.mode, "")),
         splitter_(*this, &words.words.signs()) {
     if (words.charset != nullptr) eightBit_.emplace(words.charset);
   }

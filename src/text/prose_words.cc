@@ -207,7 +207,7 @@ bool isAddress(std::string_view token) {
 struct AsciiToken {
   static constexpr bool ascii = true;  // every character is one byte
   std::string_view bytes;
-  std::uint64_t at;                // the document offset of bytes[0]
+  std::uint64_t at;              // the document offset of bytes[0]
   const unsigned char* classes;  // the class of each byte
 
   unsigned char classAt(std::size_t pos) const {
@@ -285,7 +285,8 @@ void ProseWords::standIn(std::string_view text, std::uint64_t at, std::uint64_t 
       if (d.valid && unicode::isWhitespace(d.code)) {
         endToken();
       } else {
-        appendStandIn(data + i, d.length, d.valid ? classOfCode(d.code, signs_, byteClasses_) : Other);
+        appendStandIn(data + i, d.length,
+                      d.valid ? classOfCode(d.code, signs_, byteClasses_) : Other);
       }
       i += d.length;
     }

@@ -134,25 +134,30 @@ TEST(ProseWordsTest, DictionarySignsArePartOfItsWords) {
     std::vector<Word> want;
   } cases[] = {
       // Dots inside join; those at the end are looked up but not reported.
-      {&german, "z.B. usw. Haus.", {{"z.B", "z.B.", 0, 3}, {"usw", "usw.", 5, 8},
-                                     {"Haus", "Haus.", 10, 14}}},
-      {&german, "OpenOffice.org ...und", {{"OpenOffice.org", "OpenOffice.org", 0, 14},
-                                           {"und", "und", 18, 21}}},
+      {&german,
+       "z.B. usw. Haus.",
+       {{"z.B", "z.B.", 0, 3}, {"usw", "usw.", 5, 8}, {"Haus", "Haus.", 10, 14}}},
+      {&german,
+       "OpenOffice.org ...und",
+       {{"OpenOffice.org", "OpenOffice.org", 0, 14}, {"und", "und", 18, 21}}},
       // Hyphens belong to the word at both ends and in a row.
-      {&german, "Arbeits- -foo a--b", {{"Arbeits-", "Arbeits-", 0, 8}, {"-foo", "-foo", 9, 13},
-                                       {"a--b", "a--b", 14, 18}}},
+      {&german,
+       "Arbeits- -foo a--b",
+       {{"Arbeits-", "Arbeits-", 0, 8}, {"-foo", "-foo", 9, 13}, {"a--b", "a--b", 14, 18}}},
       // A sign after a joiner ends the word; apostrophes stay joiners.
       {&german, "dogs'. 'Haus'", {{"dogs", "dogs", 0, 4}, {"Haus", "Haus", 8, 12}}},
       // Signs alone, or with fewer than two letters, are no word.
       {&german, "- -- ... 1.5 x.", {}},
       // Digits with letters make words only when the signs hold digits.
-      {&ordinals, "1st 10th mp3 42", {{"1st", "1st", 0, 3}, {"10th", "10th", 4, 8},
-                                       {"mp3", "mp3", 9, 12}}},
+      {&ordinals,
+       "1st 10th mp3 42",
+       {{"1st", "1st", 0, 3}, {"10th", "10th", 4, 8}, {"mp3", "mp3", 9, 12}}},
       {nullptr, "1st 10th mp3 42", {}},
       {&ordinals, "don’t", {{"don’t", "don't", 0, 7}}},
       // Other signs at the end are part of the word, as '_' is.
-      {&percent, "Preis% snake_case", {{"Preis%", "Preis%", 0, 6},
-                                       {"snake_case", "snake_case", 7, 17}}},
+      {&percent,
+       "Preis% snake_case",
+       {{"Preis%", "Preis%", 0, 6}, {"snake_case", "snake_case", 7, 17}}},
       {nullptr, "Preis% snake_case", {{"Preis", "Preis", 0, 5}}},
   };
   for (const auto& row : cases) {

@@ -71,9 +71,11 @@ TEST(RunDictionaryTest, DictionariesNameTheSignsOfTheirWordsAndDotsMayEndThem) {
     const char* word;
     bool known;
   } cases[] = {
-      {"usw.", true},   {"Haus.", true}, {"Haus...", true}, {"cat.", true},
-      {"1st.", true},   {"Hau.s", false}, {".", false},      {"dog.", false},
-      {"Haus-", true},  // hunspell's default BREAK takes a hyphen off either end
+      {"usw.", true},   {"Haus.", true}, {"Haus...", true}, {"cat.", true},  {"1st.", true},
+      {"Hau.s", false}, {".", false},    {"dog.", false},   {"Haus-", true},  // hunspell's default
+                                                                              // BREAK takes a
+                                                                              // hyphen off either
+                                                                              // end
       {"Ha-us", false},
   };
   for (const auto& c : cases) {
