@@ -45,6 +45,7 @@ bool setWeight(SpellingWeights& weights, const std::string& setting) {
   SPELLCHECK_WEIGHT(firstLetter)
   SPELLCHECK_WEIGHT(otherSound)
   SPELLCHECK_WEIGHT(perLengthChange)
+  SPELLCHECK_WEIGHT(capitalised)
 #undef SPELLCHECK_WEIGHT
   return false;
 }

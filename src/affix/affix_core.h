@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,6 +85,11 @@ struct AffixCore {
   // Turkish, Azeri and Crimean Tatar dotted/dotless i.
   bool turkic = false;
   bool digitsInWords = false;
+  // The distinct runs of three letters of the stems, in small letters and packed (21 bits
+  // each), sorted: made at the first suggestion, so that the edits of a word that make
+  // runs no stem has are tried last.
+  mutable std::once_flag stemTrigramsMade;
+  mutable std::vector<std::uint64_t> stemTrigrams;
   // Some stem holds a space (`compound word`).
   bool spacedStems = false;
   // Some stem is written with ’ (U+2019), which documents' words are looked up with as '.

@@ -44,6 +44,26 @@ std::uint64_t gramOf(const std::u32string& codes, std::size_t k, std::size_t n) 
   return g;
 }
 
+// The stems' runs of three letters (AffixCore::stemTrigrams), made once.
+const std::vector<std::uint64_t>& stemTrigramsOf(const AffixCore& core) {
+  std::call_once(core.stemTrigramsMade, [&core] {
+    std::vector<std::uint64_t> grams;
+    for (std::size_t i = 0; i < core.stems.size(); ++i) {
+      const std::u32string codes = unicode::codePointsOf(lowerText(core, core.stems.wordAt(i)));
+      for (std::size_t k = 0; k + 3 <= codes.size(); ++k) grams.push_back(gramOf(codes, k, 3));
+      if (grams.size() > 4 * 1024 * 1024) {  // bounded: sort what there is so far
+        std::sort(grams.begin(), grams.end());
+        grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+      }
+    }
+    std::sort(grams.begin(), grams.end());
+    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+    grams.shrink_to_fit();
+    core.stemTrigrams = std::move(grams);
+  });
+  return core.stemTrigrams;
+}
+
 std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -281,6 +301,16 @@ class Suggester {
     }
   }
 
+  // How many of the runs of three letters of `codes` (in small letters) no stem has.
+  int strangeRuns(const std::u32string& codes) const {
+    const std::vector<std::uint64_t>& trigrams = stemTrigramsOf(core_);
+    int strange = 0;
+    for (std::size_t k = 0; k + 3 <= codes.size(); ++k) {
+      strange += !std::binary_search(trigrams.begin(), trigrams.end(), gramOf(codes, k, 3));
+    }
+    return strange;
+  }
+
   // How much `candidate` looks like the typed word: shared n-grams, less the length gap.
   int similarity(const std::string& candidate) const {
     const std::u32string codes = unicode::codePointsOf(lowerText(core_, candidate));
@@ -294,11 +324,16 @@ class Suggester {
   // `pool` to *pool (and those right only in other capitals to *poolRecased).
   void rankAndOffer(std::vector<std::string>& edits, std::vector<std::string>* pool = nullptr,
                     std::vector<std::string>* poolRecased = nullptr) {
+    // Those whose every run of three letters some stem has first, then the most alike;
+    // an edit with more runs no stem has than the typed word is not tried.
+    const int typedStrange = strangeRuns(baseCodes_);
     std::vector<std::pair<int, std::size_t>> order;
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < edits.size(); ++i) {
       if (!seen.insert(edits[i]).second) continue;
-      order.push_back({similarity(edits[i]), i});
+      const int strange = strangeRuns(unicode::codePointsOf(lowerText(core_, edits[i])));
+      if (strange > typedStrange) continue;
+      order.push_back({similarity(edits[i]) - 1000 * strange, i});
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -424,6 +459,12 @@ class Suggester {
     if (!core_.turkic) {
       std::size_t at = 0;
       while (at < word.size()) {
+        const unsigned char byte = static_cast<unsigned char>(word[at]);
+        if (byte < 0x80) {  // ASCII: no table to ask
+          codes->push_back(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+          ++at;
+          continue;
+        }
         const unicode::Decoded d = unicode::decodeUtf8(word, at);
         if (!d.valid) break;
         codes->push_back(unicode::toLower(d.code));

@@ -35,6 +35,7 @@ struct SpellingWeights {
   int firstLetter = 20;     // Added when the first letters differ.
   int otherSound = 20;      // Added when the words' phonetic keys differ.
   int perLengthChange = 0;  // Added for each byte of difference in length.
+  int capitalised = 25;      // Added for a Capitalised word when a small one was typed.
 };
 
 class SpellingCost {

@@ -250,6 +250,7 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
     form[0] = toLower(form[0]);
   }
   const std::string formKey = phoneticKey(form);
+  const bool typedSmall = isLower(static_cast<unsigned char>(word[0]));
   const int otherSound = weights_.otherSound;
   const auto lengthNear = [&form](std::string_view candidate) {
     const std::size_t n = form.size(), m = candidate.size();
@@ -286,7 +287,11 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   // yet known.
   const auto consider = [&](std::string_view candidate, int edits, int keyEdits) {
     if (keyEdits < 0) keyEdits = editsWithin(formKey, phoneticKey(candidate), 1);
-    const int sound = otherSound * keyEdits;
+    const int sound = otherSound * keyEdits +
+                      (typedSmall && !candidate.empty() &&
+                               isUpper(static_cast<unsigned char>(candidate[0]))
+                           ? weights_.capitalised
+                           : 0);
     const int bound =
         best.size() == limit ? best.back().first - sound : std::numeric_limits<int>::max();
     const int cost = cost_->between(form, rankedForm(candidate), bound);

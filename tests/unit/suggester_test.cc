@@ -97,6 +97,24 @@ TEST(SuggesterTest, PutsTheWordMeantFirstForCommonSlips) {
 
 // The list's words as written, adapted to the typed word's capitals only where the list
 // word accepts the result: every suggestion is a word the check would pass.
+// A word typed in small letters is rather a common word than a name: `tel` is `teal`
+// before `Tell`, whose one doubled letter costs less; typed with a capital, the name comes
+// first. A name typed in small letters is still found first.
+TEST(SuggesterTest, ASmallWordIsRatherACommonWordThanAName) {
+  WordTree tree;
+  fill(tree, {"Tell", "teal", "Bali", "bale"});
+  Suggester suggester(tree);
+  const struct {
+    const char* typed;
+    const char* want;
+  } cases[] = {{"tel", "teal"}, {"Tel", "Tell"}, {"bali", "Bali"}};
+  for (const auto& c : cases) {
+    const Words got = suggester.suggest(c.typed);
+    ASSERT_FALSE(got.empty()) << c.typed;
+    EXPECT_EQ(got.front(), c.want) << c.typed;
+  }
+}
+
 TEST(SuggesterTest, WritesSuggestionsWithTheCapitalsTyped) {
   WordTree tree;
   tree.keepCapitalForms();
