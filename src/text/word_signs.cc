@@ -25,10 +25,12 @@ void WordSigns::add(std::string_view utf8) {
     if (d.code < 0x80) {
       ascii_[d.code] = true;
       anyAscii_ = true;
-    } else if (!std::binary_search(wide_.begin(), wide_.end(), d.code)) {
-      wide_.insert(std::upper_bound(wide_.begin(), wide_.end(), d.code), d.code);
+    } else {
+      wide_.push_back(d.code);
     }
   }
+  std::sort(wide_.begin(), wide_.end());
+  wide_.erase(std::unique(wide_.begin(), wide_.end()), wide_.end());
 }
 
 bool WordSigns::holds(char32_t code) const {

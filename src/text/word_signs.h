@@ -19,7 +19,7 @@ class WordSigns {
   WordSigns() = default;
 
   // Adds the characters of `utf8` that are neither letters nor marks; invalid bytes and
-  // whitespace are left out. Cost: O(n log n) in the characters held.
+  // whitespace are left out. Cost: O(n log n) in the characters held and added.
   void add(std::string_view utf8);
 
   bool empty() const { return !digits_ && !anyAscii_ && wide_.empty(); }
