@@ -495,7 +495,7 @@ class Checker {
       if (needPermit && !g.anyPermit) return false;  // none of them may stand inside
       const std::size_t n = g.text.size();
       if (n == w.size() && !r_.fullStrip) return false;  // something of the stem must remain
-      for (std::uint32_t i : g.rules) {
+      for (std::uint32_t i : needPermit ? g.permitRules : g.rules) {
         if (visits_ == 0) budget_ = 0;  // a dictionary with huge affix classes
         if (budget_ == 0) return true;
         --visits_;
@@ -538,7 +538,8 @@ class Checker {
     return forMatchingGroups(
         core_.suffixIndex, w, needPermit, [&](const AffixIndex::Group& g, std::size_t root) {
           // Rules with the same strip make the same stem: one lookup for each run of them.
-          const std::vector<std::uint32_t>& rules = g.rules;
+          // Inside a compound only those with COMPOUNDPERMITFLAG may stand.
+          const std::vector<std::uint32_t>& rules = needPermit ? g.permitRules : g.rules;
           for (std::size_t i = 0, j = 0; i < rules.size(); i = j) {
             const std::string& strip = r_.suffixes[rules[i]].strip;
             bool any = false;

@@ -27,6 +27,9 @@ class AffixIndex {
     std::string text;
     std::vector<std::uint32_t> rules;  // ordered by strip so equal stems follow each other
     bool anyPermit = false;            // some rule carries COMPOUNDPERMITFLAG
+    // Those of `rules` that carry COMPOUNDPERMITFLAG, in the same order: the only ones
+    // that may stand inside a compound.
+    std::vector<std::uint32_t> permitRules;
   };
 
   // Builds the index over `rules` (suffixes when `fromEnd`); `permit` is COMPOUNDPERMITFLAG.

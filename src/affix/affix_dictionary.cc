@@ -203,7 +203,7 @@ void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag p
   std::unordered_map<std::string, std::uint32_t> numbers;
   for (std::uint32_t i = 0; i < rules.size(); ++i) {
     auto [it, fresh] = numbers.emplace(rules[i].text, static_cast<std::uint32_t>(groups_.size()));
-    if (fresh) groups_.push_back({rules[i].text, {}});
+    if (fresh) groups_.push_back({rules[i].text, {}, false, {}});
     groups_[it->second].rules.push_back(i);
     if (rules[i].has(permit)) groups_[it->second].anyPermit = true;
   }
@@ -212,6 +212,9 @@ void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag p
     std::stable_sort(g.rules.begin(), g.rules.end(), [&](std::uint32_t a, std::uint32_t b) {
       return rules[a].strip < rules[b].strip;
     });
+    for (const std::uint32_t rule : g.rules) {
+      if (rules[rule].has(permit)) g.permitRules.push_back(rule);
+    }
     maxLength_ = std::max(maxLength_, g.text.size());
   }
   lengths_.assign(maxLength_ + 1, 0);
