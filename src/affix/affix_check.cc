@@ -461,13 +461,14 @@ class Checker {
     std::string inner, stem;
     const bool needPermit = part == Part::Middle || part == Part::End;
     return forMatchingAffixes(
-        core_.prefixIndex, w, false, needPermit, [&](const AffixRule& outer, std::size_t root) {
+        core_.prefixIndex, w, false, needPermit, true,
+        [&](const AffixRule& outer, std::size_t root) {
           if (!core_.innerPrefixFlag[outer.flag] || !prefixAllowed(outer, part)) return false;
           inner = outer.strip;
           inner.append(w.substr(w.size() - root));
           if (!outer.condition.matchesStart(inner)) return false;
           const std::string copy = inner;
-          return forMatchingAffixes(core_.prefixIndex, copy, false, needPermit,
+          return forMatchingAffixes(core_.prefixIndex, copy, false, needPermit, false,
                                     [&](const AffixRule& p, std::size_t rest) {
                                       if (!p.has(outer.flag) || !prefixAllowed(p, part))
                                         return false;
@@ -489,13 +490,13 @@ class Checker {
   // starts (prefixes) `w`, where rootBytes is what remains of `w` without it.
   template <typename Fn>
   bool forMatchingAffixes(const AffixIndex& index, std::string_view w, bool suffixes,
-                          bool needPermit, Fn fn) {
+                          bool needPermit, bool outer, Fn fn) {
     bool found = false;
     index.forEachMatch(w, [&](const AffixIndex::Group& g) {
       if (needPermit && !g.anyPermit) return false;  // none of them may stand inside
       const std::size_t n = g.text.size();
       if (n == w.size() && !r_.fullStrip) return false;  // something of the stem must remain
-      for (std::uint32_t i : needPermit ? g.permitRules : g.rules) {
+      for (std::uint32_t i : g.rulesFor(needPermit, outer)) {
         if (visits_ == 0) budget_ = 0;  // a dictionary with huge affix classes
         if (budget_ == 0) return true;
         --visits_;
@@ -605,7 +606,7 @@ class Checker {
   bool prefixSearch(std::string_view w, Part part, Accept& accept) {
     StemText rest;
     const bool needPermit = part == Part::Middle || part == Part::End;
-    return forMatchingAffixes(core_.prefixIndex, w, false, needPermit,
+    return forMatchingAffixes(core_.prefixIndex, w, false, needPermit, false,
                               [&](const AffixRule& p, std::size_t root) {
                                 if (!prefixAllowed(p, part)) return false;
                                 rest.assign(p.strip);
@@ -631,7 +632,8 @@ class Checker {
     StemText inner;
     const bool needPermit = part == Part::Begin || part == Part::Middle;
     return forMatchingAffixes(
-        core_.suffixIndex, w, true, needPermit, [&](const AffixRule& outer, std::size_t root) {
+        core_.suffixIndex, w, true, needPermit, true,
+        [&](const AffixRule& outer, std::size_t root) {
           if (!core_.innerSuffixFlag[outer.flag] || !suffixAllowed(outer, part)) return false;
           if (prefix != nullptr &&
               !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {

@@ -28,12 +28,21 @@ class AffixIndex {
     std::vector<std::uint32_t> rules;  // ordered by strip so equal stems follow each other
     bool anyPermit = false;            // some rule carries COMPOUNDPERMITFLAG
     // Those of `rules` that carry COMPOUNDPERMITFLAG, in the same order: the only ones
-    // that may stand inside a compound.
+    // that may stand inside a compound; and those whose flag another affix names among its
+    // continuation flags: the only ones that may stand outside another affix.
     std::vector<std::uint32_t> permitRules;
+    std::vector<std::uint32_t> outerRules;
+    std::vector<std::uint32_t> outerPermitRules;
+    const std::vector<std::uint32_t>& rulesFor(bool permit, bool outer) const {
+      if (outer) return permit ? outerPermitRules : outerRules;
+      return permit ? permitRules : rules;
+    }
   };
 
-  // Builds the index over `rules` (suffixes when `fromEnd`); `permit` is COMPOUNDPERMITFLAG.
-  void build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit);
+  // Builds the index over `rules` (suffixes when `fromEnd`); `permit` is COMPOUNDPERMITFLAG,
+  // and outerFlag[f] tells whether some rule names flag f among its continuation flags.
+  void build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit,
+             const std::vector<bool>& outerFlag);
 
   // Calls fn(group) for each group whose text ends (or starts) `w`, shortest first,
   // including the empty text; stops when fn returns true and returns whether it did.

@@ -198,12 +198,13 @@ class StemLoader {
 
 }  // namespace
 
-void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit) {
+void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag permit,
+                       const std::vector<bool>& outerFlag) {
   fromEnd_ = fromEnd;
   std::unordered_map<std::string, std::uint32_t> numbers;
   for (std::uint32_t i = 0; i < rules.size(); ++i) {
     auto [it, fresh] = numbers.emplace(rules[i].text, static_cast<std::uint32_t>(groups_.size()));
-    if (fresh) groups_.push_back({rules[i].text, {}, false, {}});
+    if (fresh) groups_.push_back({rules[i].text, {}, false, {}, {}, {}});
     groups_[it->second].rules.push_back(i);
     if (rules[i].has(permit)) groups_[it->second].anyPermit = true;
   }
@@ -213,7 +214,11 @@ void AffixIndex::build(const std::vector<AffixRule>& rules, bool fromEnd, Flag p
       return rules[a].strip < rules[b].strip;
     });
     for (const std::uint32_t rule : g.rules) {
-      if (rules[rule].has(permit)) g.permitRules.push_back(rule);
+      const bool permits = rules[rule].has(permit);
+      const bool outer = outerFlag[rules[rule].flag];
+      if (permits) g.permitRules.push_back(rule);
+      if (outer) g.outerRules.push_back(rule);
+      if (outer && permits) g.outerPermitRules.push_back(rule);
     }
     maxLength_ = std::max(maxLength_, g.text.size());
   }
@@ -245,8 +250,6 @@ void prepareCore(AffixCore& core) {
       rule.strip = withoutIgnored(r.ignore, rule.strip);
     }
   }
-  core.prefixIndex.build(r.prefixes, false, r.compoundPermit);
-  core.suffixIndex.build(r.suffixes, true, r.compoundPermit);
   core.innerSuffixFlag.assign(0x10000, false);
   std::vector<bool> isSuffixFlag(0x10000, false);
   for (const AffixRule& rule : r.suffixes) isSuffixFlag[rule.flag] = true;
@@ -263,6 +266,8 @@ void prepareCore(AffixCore& core) {
       if (isPrefixFlag[f]) core.innerPrefixFlag[f] = true;
     }
   }
+  core.prefixIndex.build(r.prefixes, false, r.compoundPermit, core.innerPrefixFlag);
+  core.suffixIndex.build(r.suffixes, true, r.compoundPermit, core.innerSuffixFlag);
   const std::string& lang = r.language;
   core.turkic = lang.rfind("tr", 0) == 0 || lang.rfind("az", 0) == 0 || lang.rfind("crh", 0) == 0;
   core.wordCharsUtf8 = r.wordChars;
