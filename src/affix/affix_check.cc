@@ -629,16 +629,17 @@ class Checker {
 
   template <typename Accept>
   bool twofoldSearch(std::string_view w, Part part, const AffixRule* prefix, Accept& accept) {
+    // With a prefix, two suffixes stand only at a word's end (or where COMPOUNDMORESUFFIXES
+    // lets them).
+    if (prefix != nullptr && !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {
+      return false;
+    }
     StemText inner;
     const bool needPermit = part == Part::Begin || part == Part::Middle;
     return forMatchingAffixes(
         core_.suffixIndex, w, true, needPermit, true,
         [&](const AffixRule& outer, std::size_t root) {
           if (!core_.innerSuffixFlag[outer.flag] || !suffixAllowed(outer, part)) return false;
-          if (prefix != nullptr &&
-              !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {
-            return false;
-          }
           inner.assign(w.substr(0, root));
           inner.append(outer.strip);
           if (!outer.condition.matchesEnd(inner)) return false;
