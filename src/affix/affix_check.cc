@@ -631,7 +631,8 @@ class Checker {
   bool twofoldSearch(std::string_view w, Part part, const AffixRule* prefix, Accept& accept) {
     // With a prefix, two suffixes stand only at a word's end (or where COMPOUNDMORESUFFIXES
     // lets them).
-    if (prefix != nullptr && !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {
+    if (prefix != nullptr &&
+        !(part == Part::Whole || part == Part::End || r_.compoundMoreSuffixes)) {
       return false;
     }
     StemText inner;
