@@ -499,7 +499,13 @@ std::unique_ptr<AffixDictionary> AffixDictionary::parse(std::string_view aff, st
       while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
       if (!t.empty() &&
           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        continue;  // the approximate word count
+        // The approximate word count: room for it, as far as the file can hold that many
+        // lines (a count of billions in a small file reserves nothing of the sort).
+        if (t.size() <= 9) {
+          const std::size_t count = static_cast<std::size_t>(std::stoul(std::string(t)));
+          core->stems.reserve(std::min(count, text.size() / 2));
+        }
+        continue;
       }
     }
     // Lines that open with a blank are comments (de_DE's licence text).

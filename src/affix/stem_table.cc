@@ -30,6 +30,20 @@ void StemTable::insert(std::string_view word, std::uint32_t flagsHandle) {
   slots_[i] = static_cast<std::uint32_t>(entries_.size());
 }
 
+void StemTable::reserve(std::size_t entries) {
+  if (entries > 0x7FFFFFFF || entries * 2 <= slots_.size()) return;
+  entries_.reserve(entries);
+  std::size_t size = std::max<std::size_t>(16, slots_.size());
+  while (size < entries * 2) size *= 2;
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t n = 0; n < entries_.size(); ++n) {
+    std::size_t i = hashOf(wordAt(n)) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<std::uint32_t>(n + 1);
+  }
+}
+
 void StemTable::compact() {
   words_.shrink_to_fit();
   flags_.shrink_to_fit();

@@ -32,6 +32,8 @@ class StemTable {
 
   // Stores a flag set and returns its handle for insert(). REQUIRES: `flags` sorted.
   std::uint32_t addFlags(const std::vector<Flag>& flags);
+  // Makes room for `entries` entries at once, so that loading them builds the table once.
+  void reserve(std::size_t entries);
   // Adds one entry. Words longer than 65535 bytes are dropped.
   void insert(std::string_view word, std::uint32_t flagsHandle);
 

@@ -92,6 +92,9 @@ TEST_F(AffixDictionaryTest, ReadsDictionaryLineOddities) {
        {"po:verb", "sing\tpo:verb"}},
       {"word pairs", "", "2\na lot\nin spite\n", {"a lot", "in spite"}, {"alot"}},
       {"no count line", "", "hello\nworld\n", {"hello", "world"}, {}},
+      // A count far past what the file holds makes no room for it.
+      {"a count of billions", "", "999999999\nhello\n", {"hello"}, {"world"}},
+      {"a count past any number", "", "99999999999999999999999\nhello\n", {"hello"}, {}},
       {"CRLF and BOM",
        "\xEF\xBB\xBFSFX A Y 1\r\nSFX A 0 s .\r\n",
        "\xEF\xBB\xBF"
