@@ -1,5 +1,7 @@
 #include "stem_table.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace spellcheck {
@@ -61,12 +63,24 @@ std::size_t StemTable::memoryBytes() const {
 }
 
 std::size_t StemTable::hashOf(std::string_view word) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : word) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
+  // Eight bytes a step: stems are looked up for every split and affix of a word.
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ word.size();
+  const char* p = word.data();
+  std::size_t n = word.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  if (n > 0) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, n);
+    h = (h ^ chunk) * 0xC4CEB9FE1A85EC53ull;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return static_cast<std::size_t>(h ^ (h >> 33));
 }
 
 FlagSpan StemTable::spanOf(const Entry& e) const {
