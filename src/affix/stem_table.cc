@@ -37,13 +37,7 @@ void StemTable::reserve(std::size_t entries) {
   entries_.reserve(entries);
   std::size_t size = std::max<std::size_t>(16, slots_.size());
   while (size < entries * 2) size *= 2;
-  slots_.assign(size, 0);
-  const std::size_t mask = size - 1;
-  for (std::size_t n = 0; n < entries_.size(); ++n) {
-    std::size_t i = hashOf(wordAt(n)) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<std::uint32_t>(n + 1);
-  }
+  rehash(size);
 }
 
 void StemTable::compact() {
@@ -88,8 +82,9 @@ FlagSpan StemTable::spanOf(const Entry& e) const {
   return FlagSpan{p + 1, p + 1 + *p};
 }
 
-void StemTable::grow() {
-  const std::size_t size = std::max<std::size_t>(16, slots_.size() * 2);
+void StemTable::grow() { rehash(std::max<std::size_t>(16, slots_.size() * 2)); }
+
+void StemTable::rehash(std::size_t size) {
   slots_.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t n = 0; n < entries_.size(); ++n) {

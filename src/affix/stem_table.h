@@ -72,6 +72,8 @@ class StemTable {
   static std::size_t hashOf(std::string_view word);
   FlagSpan spanOf(const Entry& e) const;
   void grow();
+  // Places every entry anew in a table of `size` slots, a power of two.
+  void rehash(std::size_t size);
 
   // Invariants: every entry's word lies in words_; flags_[flagsOffset] is the count and the
   // flags follow it; slots_ is empty or a power of two at most half full, each nonzero slot
