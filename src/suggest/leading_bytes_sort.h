@@ -16,30 +16,25 @@
 namespace spellcheck {
 
 // Sorts `items` by `less`, given `leading(item)`, a number that orders items as `less`
-// does whenever the numbers differ. O(n) steps for the numbers (eight passes at most), and
-// `less` only among items whose numbers are equal. Throws std::bad_alloc, leaving `items`
-// in some order.
+// does whenever the numbers differ. O(n) steps for the numbers (eight passes at most, each
+// working them out again rather than keeping them), and `less` only among items whose
+// numbers are equal; room for one more copy of the items. Throws std::bad_alloc, leaving
+// `items` in some order.
 template <typename Item, typename Leading, typename Less>
 void sortByLeadingBytes(std::vector<Item>& items, Leading leading, Less less) {
   std::vector<Item> other(items.size());
-  std::vector<std::uint64_t> keys(items.size()), otherKeys(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) keys[i] = leading(items[i]);
   for (int shift = 0; shift < 64; shift += 8) {
     std::array<std::size_t, 257> start{};
-    for (const std::uint64_t key : keys) ++start[((key >> shift) & 0xFF) + 1];
+    for (const Item& item : items) ++start[((leading(item) >> shift) & 0xFF) + 1];
     if (std::find(start.begin(), start.end(), items.size()) != start.end()) continue;
     for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::size_t to = start[(keys[i] >> shift) & 0xFF]++;
-      other[to] = items[i];
-      otherKeys[to] = keys[i];
-    }
+    for (const Item& item : items) other[start[(leading(item) >> shift) & 0xFF]++] = item;
     items.swap(other);
-    keys.swap(otherKeys);
   }
   for (std::size_t first = 0; first < items.size();) {
+    const std::uint64_t number = leading(items[first]);
     std::size_t end = first + 1;
-    while (end < items.size() && keys[end] == keys[first]) ++end;
+    while (end < items.size() && leading(items[end]) == number) ++end;
     if (end - first > 1) std::sort(items.begin() + first, items.begin() + end, less);
     first = end;
   }

@@ -14,25 +14,63 @@ std::string backwards(std::string_view text) { return std::string(text.rbegin(),
 
 }  // namespace
 
-NearWords::NearWords(const std::vector<std::string_view>& words) : forward_(words) {
-  std::size_t bytes = 0;
-  for (const std::string_view word : words) bytes += word.size();
-  std::string reversed;
-  reversed.reserve(bytes);
-  std::vector<std::size_t> starts;
+NearWords::NearWords(const std::vector<std::string_view>& words) {
+  std::string bytes;
+  std::vector<std::uint32_t> starts;
   starts.reserve(words.size() + 1);
   for (const std::string_view word : words) {
-    starts.push_back(reversed.size());
-    reversed.append(word.rbegin(), word.rend());
+    starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes.append(word);
   }
-  starts.push_back(reversed.size());
-  std::vector<std::string_view> views;
-  views.reserve(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    views.emplace_back(reversed.data() + starts[i], starts[i + 1] - starts[i]);
+  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+  std::vector<std::uint32_t> order(words.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  TrieWords laidOut;
+  laidOut.bytes = bytes.data();
+  laidOut.starts = starts.data();
+  laidOut.order = order.data();
+  laidOut.count = words.size();
+  *this = NearWords(laidOut);
+}
+
+NearWords::NearWords(const TrieWords& words) {
+  // The words' order read backwards, sorted before either trie is made: the sort's room
+  // is given back before the tries take theirs.
+  std::vector<std::uint32_t> backwardOrder;
+  {
+    backwardOrder.reserve(words.count);
+    for (std::size_t i = 0; i < words.count; ++i) {
+      backwardOrder.push_back(words.order != nullptr ? words.order[i]
+                                                     : static_cast<std::uint32_t>(i));
+    }
+    const auto textOf = [&words](std::uint32_t k) {
+      return std::string_view(words.bytes + words.starts[k], words.starts[k + 1] - words.starts[k]);
+    };
+    // The first eight bytes from the end, the last one highest.
+    const auto leadingFromEnd = [&textOf](std::uint32_t k) {
+      const std::string_view text = textOf(k);
+      std::uint64_t leading = 0;
+      for (std::size_t i = 0; i < 8; ++i) {
+        leading <<= 8;
+        if (i < text.size()) leading |= static_cast<unsigned char>(text[text.size() - 1 - i]);
+      }
+      return leading;
+    };
+    sortByLeadingBytes(backwardOrder, leadingFromEnd, [&textOf](std::uint32_t a, std::uint32_t b) {
+      const std::string_view ta = textOf(a), tb = textOf(b);
+      return std::lexicographical_compare(
+          ta.rbegin(), ta.rend(), tb.rbegin(), tb.rend(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+          });
+    });
   }
-  sortByLeadingBytes(views, leadingBytes, std::less<std::string_view>());
-  backward_ = PrefixTrie(views);
+  // The backward trie first, so that its order is let go before the other trie is made.
+  TrieWords backwards = words;
+  backwards.order = backwardOrder.data();
+  backwards.backwards = true;
+  backward_ = PrefixTrie(backwards);
+  backwardOrder = std::vector<std::uint32_t>();
+  forward_ = PrefixTrie(words);
 }
 
 void NearWords::forEachWithin(std::string_view typed, const PrefixTrie::Found& found) const {

@@ -20,11 +20,16 @@ class NearWords {
   NearWords() = default;
 
   // Over `words`, in O(their total length) and about twice the memory of one trie of
-  // them. Throws std::bad_alloc. REQUIRES: `words` are in byte order, no two equal.
+  // them; while it is made, 24 bytes a word more at most. Throws std::bad_alloc.
+  // REQUIRES: `words` read forwards.
+  explicit NearWords(const TrieWords& words);
+  // The same from a copy of `words`. REQUIRES: `words` are in byte order, no two equal.
   explicit NearWords(const std::vector<std::string_view>& words);
 
   // Whether `word` is here.
   bool contains(std::string_view word) const { return forward_.contains(word); }
+  // The trie of the words as they are written.
+  const PrefixTrie& forward() const { return forward_; }
 
   // Calls `found(word, edits)` once for each word at most PrefixTrie::MaxEdits edits from
   // `typed`, as PrefixTrie::forEachWithin() counts them, in byte order. Costs the two

@@ -75,78 +75,209 @@ Row sameCells(Row a, Row b) {
 
 }  // namespace
 
+namespace {
+
+// The words of a TrieWords, by their place in the trie's order.
+class WordsInOrder {
+ public:
+  explicit WordsInOrder(const TrieWords& words) : words_(words) {}
+  std::size_t size() const { return words_.count; }
+  std::size_t length(std::size_t i) const {
+    const std::uint32_t k = text(i);
+    return words_.starts[k + 1] - words_.starts[k];
+  }
+  unsigned char byte(std::size_t i, std::size_t depth) const {
+    const std::uint32_t k = text(i);
+    const std::size_t at =
+        words_.backwards ? words_.starts[k + 1] - 1 - depth : words_.starts[k] + depth;
+    return static_cast<unsigned char>(words_.bytes[at]);
+  }
+
+ private:
+  std::uint32_t text(std::size_t i) const {
+    return words_.order != nullptr ? words_.order[i] : static_cast<std::uint32_t>(i);
+  }
+  const TrieWords& words_;
+};
+
+}  // namespace
+
 PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
-  // The nodes of one length of beginning at a time, each as the words that begin with it.
-  struct Span {
-    std::uint32_t first, end;
-  };
+  std::string bytes;
+  std::vector<std::uint32_t> starts;
+  starts.reserve(words.size() + 1);
+  for (const std::string_view word : words) {
+    starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes.append(word);
+  }
+  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+  TrieWords laidOut;
+  laidOut.bytes = bytes.data();
+  laidOut.starts = starts.data();
+  laidOut.count = words.size();
+  *this = PrefixTrie(laidOut);
+}
+
+PrefixTrie::PrefixTrie(const TrieWords& laidOut) {
+  const WordsInOrder words(laidOut);
   const auto clampLength = [](std::size_t length) {
-    return static_cast<unsigned char>(std::min<std::size_t>(length, MaxLength));
+    return static_cast<int>(std::min<std::size_t>(length, MaxLength));
   };
-  Node root;
+  // The fewest and most bytes past a node, as they are worked out.
+  struct Lengths {
+    int shortest = MaxLength, longest = 0;
+    void add(int length) {
+      shortest = std::min(shortest, length);
+      longest = std::max(longest, length);
+    }
+    unsigned char packed() const { return static_cast<unsigned char>(shortest | longest << 4); }
+  };
+  Lengths root;
   // One node for each distinct beginning: a word adds those past what it shares with the
   // word before it. Reserved at once, so the nodes take no room to grow into.
+  // The levels' lists are reserved to the widest level, counted the same way: the nodes of
+  // a word's own beginnings are those of shared + 1 to all its bytes.
   std::size_t count = 2;  // The root and the end.
+  std::vector<std::uint32_t> widthChanges;  // Of each length of beginning on the one before.
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string_view word = words[i];
-    root.shortest = std::min(root.shortest, clampLength(word.size()));
-    root.longest = std::max(root.longest, clampLength(word.size()));
+    const std::size_t length = words.length(i);
+    root.add(clampLength(length));
     std::size_t shared = 0;
     if (i > 0) {
-      const std::string_view before = words[i - 1];
-      while (shared < before.size() && shared < word.size() && before[shared] == word[shared]) {
+      const std::size_t before = words.length(i - 1);
+      while (shared < before && shared < length &&
+             words.byte(i - 1, shared) == words.byte(i, shared)) {
         ++shared;
       }
     }
-    count += word.size() - shared;
+    count += length - shared;
+    if (shared < length) {
+      if (widthChanges.size() < length + 2) widthChanges.resize(length + 2, 0);
+      ++widthChanges[shared + 1];
+      --widthChanges[length + 1];  // Wraps around, as the sum does.
+    }
   }
+  std::uint32_t width = 1, widest = 1;  // The root's level.
+  for (std::size_t d = 1; d < widthChanges.size(); ++d) {
+    width += widthChanges[d];
+    widest = std::max(widest, width);
+  }
+  widthChanges = std::vector<std::uint32_t>();
   nodes_.reserve(count);
-  nodes_.push_back(root);
-  std::vector<Span> level{{0, static_cast<std::uint32_t>(words.size())}};
-  std::vector<Span> next;
-  std::size_t levelStart = 0;  // The node of level[0].
+  blockFirst_.reserve((count >> BlockBits) + 1);
+  Node rootNode;
+  rootNode.lengths = root.packed();
+  nodes_.push_back(rootNode);
+  levelStarts_.push_back(0);
+  // Node i's continuations are placed in the order of i, so each block's first is known
+  // before the rest of its nodes are.
+  std::size_t placed = 0;
+  const auto placeFirstChild = [this, &placed](std::size_t first) {
+    if ((placed & ((std::size_t{1} << BlockBits) - 1)) == 0) {
+      blockFirst_.push_back(static_cast<std::uint32_t>(first));
+    }
+    nodes_[placed].childOffset = static_cast<std::uint16_t>(first - blockFirst_.back());
+    ++placed;
+  };
+  // The nodes of one length of beginning at a time, each as the words that begin with it:
+  // node k of the level has the words from the end of node k - 1's (0 for the first) to
+  // `level[k]`. Shorter words that ended above it come first among them, and are passed.
+  std::vector<std::uint32_t> level, next;
+  level.reserve(widest);
+  next.reserve(widest);
+  level.push_back(static_cast<std::uint32_t>(words.size()));
   for (std::size_t depth = 0; !level.empty(); ++depth) {
     next.clear();
     const std::size_t made = nodes_.size();  // Nodes up to this level's last.
-    for (std::size_t k = 0; k < level.size(); ++k) {
-      const Span span = level[k];
-      nodes_[levelStart + k].firstChild = static_cast<std::uint32_t>(made + next.size());
-      std::uint32_t at = span.first;
-      if (at < span.end && words[at].size() == depth) ++at;  // The word that ends here.
-      while (at < span.end) {
+    levelStarts_.push_back(static_cast<std::uint32_t>(made));
+    std::uint32_t at = 0;
+    for (const std::uint32_t end : level) {
+      placeFirstChild(made + next.size());
+      while (at < end && words.length(at) <= depth) ++at;  // Words that end here or above.
+      while (at < end) {
         Node child;
-        child.byte = static_cast<unsigned char>(words[at][depth]);
-        const std::uint32_t first = at;
-        for (; at < span.end && static_cast<unsigned char>(words[at][depth]) == child.byte; ++at) {
-          child.shortest = std::min(child.shortest, clampLength(words[at].size() - depth - 1));
-          child.longest = std::max(child.longest, clampLength(words[at].size() - depth - 1));
+        child.byte = words.byte(at, depth);
+        Lengths lengths;
+        for (; at < end && words.byte(at, depth) == child.byte; ++at) {
+          lengths.add(clampLength(words.length(at) - depth - 1));
         }
-        next.push_back({first, at});
+        child.lengths = lengths.packed();
+        next.push_back(at);
         nodes_.push_back(child);
       }
     }
-    levelStart = made;
     level.swap(next);
   }
-  Node end;  // Where the continuations of the last node end.
-  end.firstChild = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.push_back(end);
+  nodes_.emplace_back();  // Where the continuations of the last node end.
+  placeFirstChild(nodes_.size() - 1);
+  levelStarts_.shrink_to_fit();
 }
 
-std::size_t PrefixTrie::memoryBytes() const { return nodes_.capacity() * sizeof(Node); }
+std::size_t PrefixTrie::memoryBytes() const {
+  return nodes_.capacity() * sizeof(Node) +
+         (blockFirst_.capacity() + levelStarts_.capacity()) * sizeof(std::uint32_t);
+}
 
-bool PrefixTrie::contains(std::string_view word) const {
-  if (nodes_.empty()) return false;
+std::uint32_t PrefixTrie::find(std::string_view word) const {
+  if (nodes_.empty()) return NoNode;
   std::uint32_t node = 0;
   for (const char letter : word) {
     const auto byte = static_cast<unsigned char>(letter);
-    std::uint32_t child = nodes_[node].firstChild;
-    const std::uint32_t end = nodes_[node + 1].firstChild;
+    std::uint32_t child = firstChild(node);
+    const std::uint32_t end = firstChild(node + 1);
     while (child < end && nodes_[child].byte < byte) ++child;
-    if (child == end || nodes_[child].byte != byte) return false;
+    if (child == end || nodes_[child].byte != byte) return NoNode;
     node = child;
   }
-  return nodes_[node].shortest == 0;
+  return nodes_[node].shortest() == 0 ? node : NoNode;
+}
+
+std::size_t PrefixTrie::lengthAt(std::uint32_t node) const {
+  return static_cast<std::size_t>(std::upper_bound(levelStarts_.begin(), levelStarts_.end(), node) -
+                                  levelStarts_.begin() - 1);
+}
+
+void PrefixTrie::spell(std::uint32_t node, std::string& out) const {
+  std::size_t depth = lengthAt(node);
+  out.resize(depth);
+  for (; depth > 0; --depth) {
+    out[depth - 1] = static_cast<char>(nodes_[node].byte);
+    // The parent is the last node of the level above whose continuations start at or
+    // before this one: those of the nodes after it start past it.
+    std::uint32_t low = levelStarts_[depth - 1], high = levelStarts_[depth] - 1;
+    while (low < high) {
+      const std::uint32_t middle = low + (high - low + 1) / 2;
+      if (firstChild(middle) <= node) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    node = low;
+  }
+}
+
+void PrefixTrie::forEachWord(
+    const std::function<void(std::string_view word, std::uint32_t node)>& visit) const {
+  if (nodes_.empty()) return;
+  if (nodes_[0].shortest() == 0) visit(std::string_view(), 0);
+  struct Pending {
+    std::uint32_t next, end;
+  };
+  std::vector<Pending> pending{{firstChild(0), firstChild(1)}};
+  std::string path;
+  while (!pending.empty()) {
+    Pending& here = pending.back();
+    if (here.next == here.end) {
+      pending.pop_back();
+      if (!path.empty()) path.pop_back();
+      continue;
+    }
+    const std::uint32_t node = here.next++;
+    path.push_back(static_cast<char>(nodes_[node].byte));
+    if (nodes_[node].shortest() == 0) visit(path, node);
+    pending.push_back({firstChild(node), firstChild(node + 1)});
+  }
 }
 
 void PrefixTrie::forEachWithin(std::string_view typed, int limit, const Found& found) const {
@@ -203,7 +334,7 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
     const int j = o - MaxEdits;
     if (j < 0 || j > std::min(n, MaxEdits)) rows[0] |= Row{Far} << (8 * o);
   }
-  if (nodes_[0].shortest == 0 && n <= MaxEdits &&
+  if (nodes_[0].shortest() == 0 && n <= MaxEdits &&
       static_cast<int>(cell(rows[0], n + MaxEdits)) <= limit) {
     found(std::string_view(), n);
   }
@@ -227,7 +358,7 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
   std::vector<char> unrelatedReady(maxDepth + 1, 0);
 
   int d = 1;
-  pending[1] = {nodes_[0].firstChild, nodes_[1].firstChild};
+  pending[1] = {firstChild(0), firstChild(1)};
   while (d > 0) {
     Pending& here = pending[d];
     if (narrowed[d]) {
@@ -246,12 +377,13 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
       continue;
     }
     const Node& node = nodes_[here.next];
-    const Node& after = nodes_[here.next + 1];
+    const std::uint32_t children = firstChild(here.next);
+    const std::uint32_t childrenEnd = firstChild(here.next + 1);
     ++here.next;
     // The continuations of this node, and of the next one, are wanted soon, when the rows
     // let them: fetched while the row is worked out.
-    __builtin_prefetch(&nodes_[node.firstChild]);
-    __builtin_prefetch(&nodes_[after.firstChild]);
+    __builtin_prefetch(&nodes_[children]);
+    __builtin_prefetch(&nodes_[childrenEnd]);
     const unsigned c = fold(node.byte);
     path[d - 1] = static_cast<char>(node.byte);
     folded[d - 1] = static_cast<unsigned char>(c);
@@ -304,19 +436,21 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
     rows[d] = row;
 
     // Whether some word below can be near enough: a cell's distance plus the bytes by which
-    // the rest of `typed` is longer or shorter than every rest of those words (lengths past
-    // 0x7F taken as 0x7F, which can only make that smaller), at most `limit` for some cell.
-    const Row shortest = cells(std::min<unsigned>(node.shortest, 0x7F));
-    const Row longest = cells(std::min<unsigned>(node.longest, 0x7F));
+    // the rest of `typed` is longer or shorter than every rest of those words, at most
+    // `limit` for some cell. A longest of MaxLength may be any length: taken as 0x7F, past
+    // every rest of `typed` a cell holds.
+    const Row shortest = cells(static_cast<unsigned>(node.shortest()));
+    const Row longest =
+        cells(node.longest() == MaxLength ? 0x7F : static_cast<unsigned>(node.longest()));
     const Row gap = lessOrNothing(shortest, at.rest) | lessOrNothing(at.rest, longest);
     if (!someBelow(row + gap, static_cast<unsigned>(limit) + 1)) continue;
 
     const int last = n - d + MaxEdits;  // The cell for the whole of `typed`.
-    if (node.shortest == 0 && last >= 0 && last < Band &&
+    if (node.shortest() == 0 && last >= 0 && last < Band &&
         static_cast<int>(cell(row, last)) <= limit) {
       found(std::string_view(path.data(), d), static_cast<int>(cell(row, last)));
     }
-    if (d == maxDepth || node.firstChild == after.firstChild) continue;
+    if (d == maxDepth || children == childrenEnd) continue;
 
     narrowed[d + 1] = !someCellBelow(row, at.mostNext);
     if (narrowed[d + 1]) {
@@ -339,7 +473,7 @@ void PrefixTrie::forEachWithin(std::string_view typed, int limit, int tight,
       }
     }
     ++d;
-    pending[d] = {node.firstChild, after.firstChild};
+    pending[d] = {children, childrenEnd};
     unrelatedReady[d] = 0;
   }
 }

@@ -37,151 +37,161 @@ Capitals capitalsOf(std::string_view word) {
   return Capitals::AsListed;
 }
 
-// Sorts `texts` in byte order.
-void sortInByteOrder(std::vector<std::string_view>& texts) {
-  if (std::is_sorted(texts.begin(), texts.end())) return;
-  sortByLeadingBytes(texts, leadingBytes, std::less<std::string_view>());
+}  // namespace
+
+void Suggester::Index::Words::add(std::string_view word) {
+  bytes.insert(bytes.end(), word.begin(), word.end());
+  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
 }
 
-}  // namespace
+void Suggester::Index::Words::sortOnce() {
+  const std::size_t count = starts.size() - 1;
+  const auto text = [this](std::uint32_t k) {
+    return std::string_view(bytes.data() + starts[k], starts[k + 1] - starts[k]);
+  };
+  const auto inOrder = [&text](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); };
+  std::vector<std::uint32_t> order(count);
+  for (std::uint32_t k = 0; k < count; ++k) order[k] = k;
+  if (std::is_sorted(order.begin(), order.end(), inOrder) &&
+      std::adjacent_find(order.begin(), order.end(), [&text](std::uint32_t a, std::uint32_t b) {
+        return text(a) == text(b);
+      }) == order.end()) {
+    return;
+  }
+  sortByLeadingBytes(
+      order, [&text](std::uint32_t k) { return leadingBytes(text(k)); }, inOrder);
+  Words sorted;
+  sorted.bytes.reserve(bytes.size());
+  sorted.starts.reserve(count + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i == 0 || text(order[i]) != text(order[i - 1])) sorted.add(text(order[i]));
+  }
+  order = std::vector<std::uint32_t>();
+  sorted.starts.shrink_to_fit();
+  *this = std::move(sorted);
+}
 
 Suggester::Suggester(const WordTree& words, const SpellingWeights& weights)
     : words_(words), weights_(weights) {}
 
-std::string_view Suggester::wordAt(std::uint32_t index) const {
-  const std::size_t start = starts_[index];
-  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : bytes_.size();
-  return std::string_view(bytes_.data() + start, end - start);
-}
-
-std::string_view Suggester::Index::keyAt(std::uint32_t key) const {
-  return std::string_view(keyBytes.data() + keyStarts[key], keyStarts[key + 1] - keyStarts[key]);
-}
-
-std::optional<std::uint32_t> Suggester::Index::findKey(std::string_view key) const {
-  // The keys with the same first eight bytes, in order: almost always one at most.
-  const std::uint64_t leading = leadingBytes(key);
-  auto at = std::lower_bound(keyLeading.begin(), keyLeading.end(), leading);
-  for (; at != keyLeading.end() && *at == leading; ++at) {
-    const auto number = static_cast<std::uint32_t>(at - keyLeading.begin());
-    if (keyAt(number) == key) return number;
-  }
-  return std::nullopt;
+std::string_view Suggester::addedWord(std::size_t index) const {
+  return std::string_view(addedBytes_.data() + addedStarts_[index],
+                          addedStarts_[index + 1] - addedStarts_[index]);
 }
 
 std::size_t Suggester::Index::memoryBytes() const {
-  return near.memoryBytes() + keyTrie.memoryBytes() + keyBytes.capacity() +
-         keyLeading.capacity() * sizeof(std::uint64_t) +
-         (keyStarts.capacity() + keyWords.capacity() + soundWords.capacity()) *
-             sizeof(std::uint32_t);
+  return near.memoryBytes() + keyTrie.memoryBytes() +
+         (keyWords.capacity() + soundWords.capacity()) * sizeof(std::uint32_t);
+}
+
+Suggester::Index Suggester::Index::of(Words words) {
+  Index index;
+  const auto count = static_cast<std::uint32_t>(words.starts.size() - 1);
+  {
+    TrieWords laidOut;
+    laidOut.bytes = words.bytes.data();
+    laidOut.starts = words.starts.data();
+    laidOut.count = count;
+    index.near = NearWords(laidOut);
+    words = Words();
+  }
+  const PrefixTrie& forward = index.near.forward();
+
+  // Each word's phonetic key, in the words' byte order, and the distinct keys sorted.
+  std::vector<std::uint32_t> keyOf;  // Of word i: its key, then that key's node.
+  {
+    // Counted first, so that the keys take no room to grow into.
+    std::size_t keyLength = 0;
+    forward.forEachWord([&keyLength](std::string_view word, std::uint32_t) {
+      keyLength += phoneticKey(word).size();
+    });
+    std::vector<char> keyBytes;
+    std::vector<std::uint32_t> keyStarts;
+    keyBytes.reserve(keyLength);
+    keyStarts.reserve(count + 1);
+    forward.forEachWord([&](std::string_view word, std::uint32_t) {
+      keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
+      const std::string key = phoneticKey(word);
+      keyBytes.insert(keyBytes.end(), key.begin(), key.end());
+    });
+    keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
+    const auto key = [&keyBytes, &keyStarts](std::uint32_t i) {
+      return std::string_view(keyBytes.data() + keyStarts[i], keyStarts[i + 1] - keyStarts[i]);
+    };
+    keyOf.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) keyOf[i] = i;
+    std::sort(keyOf.begin(), keyOf.end(),
+              [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    const auto distinctEnd =
+        std::unique(keyOf.begin(), keyOf.end(),
+                    [&key](std::uint32_t a, std::uint32_t b) { return key(a) == key(b); });
+    TrieWords keys;
+    keys.bytes = keyBytes.data();
+    keys.starts = keyStarts.data();
+    keys.order = keyOf.data();
+    keys.count = static_cast<std::size_t>(distinctEnd - keyOf.begin());
+    index.keyTrie = PrefixTrie(keys);
+    for (std::uint32_t i = 0; i < count; ++i) keyOf[i] = index.keyTrie.find(key(i));
+  }
+
+  // The words of each key, by the key's node: counted, then placed.
+  std::vector<std::uint32_t>& starts = index.keyWords;
+  starts.assign(std::size_t{index.keyTrie.nodeCount()} + 1, 0);
+  for (const std::uint32_t node : keyOf) ++starts[node + 1];
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  index.soundWords.resize(keyOf.size());
+  std::size_t i = 0;
+  forward.forEachWord(
+      [&](std::string_view, std::uint32_t node) { index.soundWords[starts[keyOf[i++]]++] = node; });
+  // Each start was moved on to the next one's.
+  for (std::size_t k = starts.size() - 1; k > 0; --k) starts[k] = starts[k - 1];
+  starts[0] = 0;
+  return index;
 }
 
 void Suggester::clear() {
   built_ = false;
   recent_.clear();
   cost_.reset();
-  bytes_ = std::vector<char>();
-  starts_ = std::vector<std::uint32_t>();
   base_ = Index();
-  baseEnd_ = 0;
+  baseWords_ = 0;
   added_ = Index();
+  addedBytes_ = std::vector<char>();
+  addedStarts_ = std::vector<std::uint32_t>{0};
   indexed_ = 0;
 }
 
-Suggester::Index Suggester::indexOf(std::uint32_t first, std::uint32_t end) const {
-  std::vector<std::string_view> words;
-  words.reserve(end - first);
-  for (std::uint32_t i = first; i < end; ++i) words.push_back(wordAt(i));
-  return Index::of(words, first);
+Suggester::Index::Words Suggester::allWords() const {
+  Index::Words words;
+  std::size_t bytes = addedBytes_.size(), count = addedCount();
+  words_.forEachWord([&](std::string_view word) {
+    bytes += word.size();
+    count += !word.empty();
+  });
+  words.bytes.reserve(bytes);
+  words.starts.reserve(count + 1);
+  words_.forEachWord([&words](std::string_view word) {
+    if (!word.empty()) words.add(word);
+  });
+  for (std::size_t i = 0; i < addedCount(); ++i) words.add(addedWord(i));
+  words.sortOnce();
+  return words;
 }
 
-Suggester::Index Suggester::Index::of(const std::vector<std::string_view>& words,
-                                      std::uint32_t first) {
-  Index index;
-  {
-    std::vector<std::string_view> sorted = words;
-    sortInByteOrder(sorted);
-    index.near = NearWords(sorted);
-  }
-
-  // Each word's phonetic key, then the words sorted by key and, for one key, by index.
-  std::string allKeys;
-  struct Sound {
-    std::uint64_t leading;  // The key's first bytes, for a quick comparison.
-    std::uint32_t at;       // The key is allKeys[at, at + length).
-    std::uint32_t length;
-    std::uint32_t word;
-  };
-  std::vector<Sound> sounds;
-  sounds.reserve(words.size());
-  for (std::uint32_t i = 0; i < words.size(); ++i) {
-    const std::string key = phoneticKey(words[i]);
-    sounds.push_back({leadingBytes(key), static_cast<std::uint32_t>(allKeys.size()),
-                      static_cast<std::uint32_t>(key.size()), first + i});
-    allKeys += key;
-  }
-  const auto keyOf = [&allKeys](const Sound& sound) {
-    return std::string_view(allKeys.data() + sound.at, sound.length);
-  };
-  sortByLeadingBytes(
-      sounds, [](const Sound& sound) { return sound.leading; },
-      [&keyOf](const Sound& a, const Sound& b) {
-        const int order = keyOf(a).compare(keyOf(b));
-        return order != 0 ? order < 0 : a.word < b.word;
-      });
-
-  std::vector<char> keyBytes;
-  std::vector<std::uint32_t> keyStarts, keyWords, soundWords;
-  soundWords.reserve(sounds.size());
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    const std::string_view key = keyOf(sounds[i]);
-    if (i == 0 || key != keyOf(sounds[i - 1])) {
-      keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
-      keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
-      keyBytes.insert(keyBytes.end(), key.begin(), key.end());
-    }
-    soundWords.push_back(sounds[i].word);
-  }
-  keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
-  keyWords.push_back(static_cast<std::uint32_t>(soundWords.size()));
-  keyBytes.shrink_to_fit();  // They grew without knowing how many keys there are.
-  keyStarts.shrink_to_fit();
-  keyWords.shrink_to_fit();
-  std::vector<std::string_view> keys;
-  keys.reserve(keyStarts.size());
-  for (std::size_t k = 0; k + 1 < keyStarts.size(); ++k) {
-    keys.emplace_back(keyBytes.data() + keyStarts[k], keyStarts[k + 1] - keyStarts[k]);
-  }
-  index.keyTrie = PrefixTrie(keys);
-  index.keyLeading.reserve(keys.size());
-  for (const std::string_view key : keys) index.keyLeading.push_back(leadingBytes(key));
-  index.keyBytes = std::move(keyBytes);
-  index.keyStarts = std::move(keyStarts);
-  index.keyWords = std::move(keyWords);
-  index.soundWords = std::move(soundWords);
-  return index;
+Suggester::Index::Words Suggester::addedWords(std::size_t end) const {
+  Index::Words words;
+  words.bytes.assign(addedBytes_.begin(), addedBytes_.begin() + addedStarts_[end]);
+  words.starts.assign(addedStarts_.begin(), addedStarts_.begin() + end + 1);
+  words.sortOnce();
+  return words;
 }
 
 void Suggester::build() {
   try {
     cost_ = std::make_unique<SpellingCost>(weights_);
-    std::vector<std::string_view> words;
-    std::size_t bytes = 0;
-    words_.forEachWord([&](std::string_view word) {
-      if (word.empty()) return;
-      words.push_back(word);
-      bytes += word.size();
-    });
-    sortInByteOrder(words);
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    bytes_.reserve(bytes);
-    starts_.reserve(words.size());
-    for (const std::string_view word : words) {
-      starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-      bytes_.insert(bytes_.end(), word.begin(), word.end());
-    }
-    base_ = indexOf(0, static_cast<std::uint32_t>(starts_.size()));
-    baseEnd_ = indexed_ = starts_.size();
+    Index::Words words = allWords();
+    baseWords_ = words.starts.size() - 1;
+    base_ = Index::of(std::move(words));
     built_ = true;
   } catch (...) {
     clear();
@@ -191,36 +201,41 @@ void Suggester::build() {
 
 void Suggester::add(std::string_view word) {
   if (!built_ || word.empty() || base_.near.contains(word) || added_.near.contains(word)) return;
-  for (std::uint32_t i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
-    if (wordAt(i) == word) return;
+  for (std::size_t i = indexed_; i < addedCount(); ++i) {
+    if (addedWord(i) == word) return;
   }
   recent_.clear();  // The word may be a better answer than some of them.
-  const std::size_t bytes = bytes_.size(), count = starts_.size();
+  const std::size_t bytes = addedBytes_.size(), count = addedStarts_.size();
   try {
-    starts_.push_back(static_cast<std::uint32_t>(bytes));
-    bytes_.insert(bytes_.end(), word.begin(), word.end());
-    if (starts_.size() - indexed_ >= MaxAddedWords) {
-      const auto end = static_cast<std::uint32_t>(starts_.size());
-      if ((end - baseEnd_) * 4 > baseEnd_) {
-        Index base = indexOf(0, end);
+    addedBytes_.insert(addedBytes_.end(), word.begin(), word.end());
+    addedStarts_.push_back(static_cast<std::uint32_t>(addedBytes_.size()));
+    if (addedCount() - indexed_ >= MaxAddedWords) {
+      if (addedCount() * 4 > baseWords_) {
+        Index::Words words = allWords();
+        const std::size_t wordCount = words.starts.size() - 1;
+        Index base = Index::of(std::move(words));
         base_ = std::move(base);
+        baseWords_ = wordCount;
         added_ = Index();
-        baseEnd_ = end;
+        addedBytes_ = std::vector<char>();
+        addedStarts_ = std::vector<std::uint32_t>{0};
+        indexed_ = 0;
       } else {
-        added_ = indexOf(static_cast<std::uint32_t>(baseEnd_), end);
+        added_ = Index::of(addedWords(addedCount()));
+        indexed_ = addedCount();
       }
-      indexed_ = end;
     }
   } catch (...) {
-    starts_.resize(count);
-    bytes_.resize(bytes);
+    addedStarts_.resize(count);
+    addedBytes_.resize(bytes);
     throw;
   }
 }
 
 std::size_t Suggester::memoryBytes() const {
-  return base_.memoryBytes() + added_.memoryBytes() + bytes_.capacity() +
-         starts_.capacity() * sizeof(std::uint32_t);
+  if (!built_) return 0;
+  return base_.memoryBytes() + added_.memoryBytes() + addedBytes_.capacity() +
+         addedStarts_.capacity() * sizeof(std::uint32_t);
 }
 
 std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t limit) {
@@ -252,8 +267,8 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   const std::string formKey = phoneticKey(form);
   const bool typedSmall = isLower(static_cast<unsigned char>(word[0]));
   const int otherSound = weights_.otherSound;
-  const auto lengthNear = [&form](std::string_view candidate) {
-    const std::size_t n = form.size(), m = candidate.size();
+  const auto lengthNear = [&form](std::size_t m) {
+    const std::size_t n = form.size();
     return (n > m ? n - m : m - n) <= SoundAlikeLength;
   };
 
@@ -325,39 +340,42 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
   struct Key {
     int edits;
     int index;  // In `indexes`.
-    std::uint32_t key;
+    std::string text;
+    std::uint32_t node;  // In the index's keyTrie.
     bool operator<(const Key& other) const {
       if (edits != other.edits) return edits < other.edits;
-      return index != other.index ? index < other.index : key < other.key;
+      return index != other.index ? index < other.index : text < other.text;
     }
   };
   std::vector<Key> keys;
   for (int i = 0; i < 2; ++i) {
-    indexes[i]->keyTrie.forEachWithin(formKey, 1, [&](std::string_view key, int keyEdits) {
-      if (const std::optional<std::uint32_t> found = indexes[i]->findKey(key)) {
-        keys.push_back({keyEdits, i, *found});
-      }
+    const PrefixTrie& keyTrie = indexes[i]->keyTrie;
+    keyTrie.forEachWithin(formKey, 1, [&](std::string_view key, int keyEdits) {
+      keys.push_back({keyEdits, i, std::string(key), keyTrie.find(key)});
     });
   }
   std::sort(keys.begin(), keys.end());
   std::size_t soundAlikes = 0;
+  std::string spelled;
   for (const Key& key : keys) {
     const Index& index = *indexes[key.index];
-    for (std::uint32_t at = index.keyWords[key.key];
-         at < index.keyWords[key.key + 1] && soundAlikes < MaxSoundAlikes; ++at) {
-      const std::string_view candidate = wordAt(index.soundWords[at]);
-      if (!lengthNear(candidate)) continue;
-      consider(candidate, PrefixTrie::MaxEdits + 1, key.edits);
+    const PrefixTrie& words = index.near.forward();
+    for (std::uint32_t at = index.keyWords[key.node];
+         at < index.keyWords[key.node + 1] && soundAlikes < MaxSoundAlikes; ++at) {
+      const std::uint32_t node = index.soundWords[at];
+      if (!lengthNear(words.lengthAt(node))) continue;
+      words.spell(node, spelled);
+      consider(spelled, PrefixTrie::MaxEdits + 1, key.edits);
       ++soundAlikes;
     }
   }
   // The words added since the index was made, which it lacks.
-  for (auto i = static_cast<std::uint32_t>(indexed_); i < starts_.size(); ++i) {
-    const std::string_view added = wordAt(i);
+  for (std::size_t i = indexed_; i < addedCount(); ++i) {
+    const std::string_view added = addedWord(i);
     const int edits = editsWithin(form, added, PrefixTrie::MaxEdits);
     if (edits <= PrefixTrie::MaxEdits) {
       consider(added, edits, -1);
-    } else if (soundAlikes < MaxSoundAlikes && lengthNear(added) &&
+    } else if (soundAlikes < MaxSoundAlikes && lengthNear(added.size()) &&
                editsWithin(formKey, phoneticKey(added), 1) <= 1) {
       consider(added, edits, -1);
       ++soundAlikes;

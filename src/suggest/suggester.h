@@ -92,29 +92,31 @@ class Suggester {
   // for the same ones again and again. All are let go when there are this many more.
   static constexpr std::size_t MaxRecent = 1024;
 
-  // The words within two edits and the words by sound, of some of the stored words.
-  // Invariants: `near` holds the words; `keyBytes` the distinct phonetic keys of the words
-  // in byte order (key k is keyBytes[keyStarts[k], keyStarts[k + 1])), `keyTrie` the same
-  // keys, and for key k, soundWords[keyWords[k], keyWords[k + 1]) are the store indexes of
-  // its words, in increasing order; keyStarts and keyWords have one entry more than there
-  // are keys.
+  // The words within two edits and the words by sound, of some words. Invariants: `near`
+  // holds the words, `keyTrie` their distinct phonetic keys; for the key that ends at node
+  // k of keyTrie, soundWords[keyWords[k], keyWords[k + 1]) are the nodes of its words in
+  // near.forward(), in the words' byte order (none for a node that ends no key), and
+  // keyWords has one entry more than keyTrie has nodes.
   struct Index {
     NearWords near;
-    std::vector<char> keyBytes;
-    std::vector<std::uint32_t> keyStarts;
     PrefixTrie keyTrie;
-    // The first eight bytes of each key as a number (leadingBytes()), in the keys' order:
-    // a key is looked for among these numbers before its bytes are compared.
-    std::vector<std::uint64_t> keyLeading;
     std::vector<std::uint32_t> keyWords;
     std::vector<std::uint32_t> soundWords;
 
-    // An index of `words`, words[i] being the stored word first + i. Throws
-    // std::bad_alloc.
-    static Index of(const std::vector<std::string_view>& words, std::uint32_t first);
-    std::string_view keyAt(std::uint32_t key) const;
-    // The number of `key` among the keys, or none.
-    std::optional<std::uint32_t> findKey(std::string_view key) const;
+    // Words to index: word k is bytes[starts[k], starts[k + 1]).
+    struct Words {
+      std::vector<char> bytes;
+      std::vector<std::uint32_t> starts{0};
+
+      void add(std::string_view word);
+      // Puts the words in byte order and drops repeats; takes room for a second copy while
+      // it does. Throws std::bad_alloc.
+      void sortOnce();
+    };
+    // An index of `words`, which it lets go of as soon as the tries are made: the tries, the
+    // phonetic keys and the words never all take room at once. Throws std::bad_alloc.
+    // REQUIRES: `words` in byte order, no two equal (sortOnce()).
+    static Index of(Words words);
     std::size_t memoryBytes() const;
   };
 
@@ -124,27 +126,30 @@ class Suggester {
   void build();
   // Forgets every word: as before the build.
   void clear();
-  // Makes the index of the stored words [first, end). Throws std::bad_alloc.
-  Index indexOf(std::uint32_t first, std::uint32_t end) const;
-  std::string_view wordAt(std::uint32_t index) const;
+  // The words of the tree and the added ones, sorted, each once. Throws std::bad_alloc.
+  Index::Words allWords() const;
+  // The added words [indexed_, end), sorted, each once. Throws std::bad_alloc.
+  Index::Words addedWords(std::size_t end) const;
+  std::string_view addedWord(std::size_t index) const;
+  std::size_t addedCount() const { return addedStarts_.size() - 1; }
 
   // Invariants: before `built_`, every container is empty and `cost_` is null. Once built,
-  // the store (`bytes_`, `starts_`) holds each word once: the tree's at the build, never
-  // the empty word, in byte order, and then the words added since, in the order they came.
-  // `base_` indexes the first `baseEnd_` of them, `added_` those up to `indexed_`, and the
-  // rest are fewer than MaxAddedWords. When the words of `added_` come to more than a
-  // quarter of the base's, they all go into a new base: the base is made anew only when
-  // it has grown by a quarter, not for each MaxAddedWords words.
+  // `base_` indexes the tree's words at the last full build (`baseWords_` of them, never
+  // the empty word), and the added store (`addedBytes_`, `addedStarts_`: word i is
+  // addedBytes_[addedStarts_[i], addedStarts_[i + 1])) the words added since, in the
+  // order they came; `added_` indexes the first `indexed_` of them, and the rest are fewer
+  // than MaxAddedWords. When the added words come to more than a quarter of the base's,
+  // they all go into a new base: the base is made anew only when it has grown by a
+  // quarter, not for each MaxAddedWords words.
   const WordTree& words_;
   SpellingWeights weights_;
   std::unique_ptr<SpellingCost> cost_;  // Made by the build, with its tables.
   bool built_ = false;
-  std::vector<char> bytes_;
-  // Word i is bytes_[starts_[i], starts_[i + 1]), the last one up to the end of bytes_.
-  std::vector<std::uint32_t> starts_;
   Index base_;
-  std::size_t baseEnd_ = 0;
+  std::size_t baseWords_ = 0;
   Index added_;
+  std::vector<char> addedBytes_;
+  std::vector<std::uint32_t> addedStarts_{0};
   std::size_t indexed_ = 0;
   // Typed words and the limit and answer of the last suggest() for each, since the last
   // add: at most MaxRecent of them.

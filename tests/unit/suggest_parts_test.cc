@@ -120,6 +120,91 @@ TEST(NearWordsTest, FindsExactlyTheWordsWithinTwoEditsOfTheModel) {
   }
 }
 
+// A node keeps the lengths of the words below it only up to 15 bytes: words far longer,
+// typed with slips, are still found, by both walks, exactly as the plain table finds them.
+TEST(PrefixTrieTest, FindsLongWordsPastTheLengthsANodeKeeps) {
+  std::mt19937 random(41);
+  const auto slipped = [&random](std::string word) {
+    for (int edits = static_cast<int>(random() % 3); edits > 0; --edits) {
+      const std::size_t at = random() % (word.size() + 1);
+      switch (random() % 3) {
+        case 0:
+          word.insert(at, 1, "abc"[random() % 3]);
+          break;
+        case 1:
+          if (at < word.size()) word.erase(at, 1);
+          break;
+        default:
+          if (at < word.size()) word[at] = "abc"[random() % 3];
+          break;
+      }
+    }
+    return word;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 60; ++i) {
+      std::string word = randomWord(random, "abc", 30);
+      if (word.size() >= 10 || i % 4 == 0) list.push_back(std::move(word));
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    const std::vector<std::string_view> views(list.begin(), list.end());
+    const PrefixTrie trie(views);
+    const NearWords near(views);
+    for (int probe = 0; probe < 20; ++probe) {
+      const std::string typed = slipped(list[random() % list.size()]);
+      Found want;
+      for (const std::string& word : list) {
+        const int edits = modelEdits(typed, word);
+        if (edits <= PrefixTrie::MaxEdits) want.emplace_back(word, edits);
+      }
+      ASSERT_EQ(within(trie, typed), want) << "round " << round << ", typed " << typed;
+      ASSERT_EQ(within(near, typed), want) << "round " << round << ", typed " << typed;
+    }
+  }
+}
+
+// Each word's node spells it, knows its length and is the one find() gives, and the words
+// come back from the trie in byte order: the suggestions keep words as nodes, no copy.
+TEST(PrefixTrieTest, NodesSpellTheirWordsAndComeInByteOrder) {
+  std::mt19937 random(5);
+  std::vector<std::vector<std::string>> lists = {{}, {""}, {"", "a", "ab", "b"}};
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 1 + 7 * round; ++i)
+      list.push_back(randomWord(random, "abcdeB\x80\xff", 20));
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    lists.push_back(std::move(list));
+  }
+  // Every pair of bytes: a level of 256 nodes of 256 continuations each, the most that
+  // the nodes' 16-bit offsets within a block of them must reach.
+  std::vector<std::string> pairs;
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) pairs.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  lists.push_back(std::move(pairs));
+  for (const std::vector<std::string>& list : lists) {
+    const PrefixTrie trie(std::vector<std::string_view>(list.begin(), list.end()));
+    std::vector<std::string> visited;
+    std::string spelled;
+    trie.forEachWord([&](std::string_view word, std::uint32_t node) {
+      visited.emplace_back(word);
+      ASSERT_LT(node, trie.nodeCount());
+      EXPECT_EQ(trie.find(word), node);
+      EXPECT_EQ(trie.lengthAt(node), word.size());
+      trie.spell(node, spelled);
+      EXPECT_EQ(spelled, word);
+    });
+    EXPECT_EQ(visited, list);
+  }
+  const PrefixTrie trie(std::vector<std::string_view>{"ab", "abc"});
+  EXPECT_EQ(trie.find("a"), PrefixTrie::NoNode);  // A beginning, no word.
+  EXPECT_EQ(trie.find("abd"), PrefixTrie::NoNode);
+  EXPECT_EQ(PrefixTrie().find(""), PrefixTrie::NoNode);
+}
+
 TEST(PrefixTrieTest, LongOrJunkWordsEndQuickly) {
   const std::vector<std::string_view> words = {"a", "ab", "abc"};
   const PrefixTrie trie(words);
