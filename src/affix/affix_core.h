@@ -97,11 +97,25 @@ struct AffixCore {
   // Turkish, Azeri and Crimean Tatar dotted/dotless i.
   bool turkic = false;
   bool digitsInWords = false;
-  // The distinct runs of three letters of the stems, in small letters and packed (21 bits
-  // each), sorted: made at the first suggestion, so that the edits of a word that make
-  // runs no stem has are tried last.
-  mutable std::once_flag stemTrigramsMade;
-  mutable std::vector<std::uint64_t> stemTrigrams;
+  // The runs of two and three letters of the stems, made at the first suggestion: the
+  // edits of a word that make runs no stem has are tried last, and the stems most like a
+  // word are found from the runs it has.
+  struct StemGrams {
+    // Every distinct run of the stems, in small letters and packed (the run's length, then
+    // 21 bits a letter), sorted.
+    std::vector<std::uint64_t> grams;
+    // The stems that may be suggested where grams[g] stands, once for each time, are
+    // stems[starts[g], starts[g + 1]); starts has one entry more than grams.
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t> stems;
+    // Each stem's letters, up to 65,535.
+    std::vector<std::uint16_t> letters;
+    // Some stem that may be suggested has KEEPCASE: it takes no capitals it is not
+    // written with.
+    bool keepCaseStems = false;
+  };
+  mutable std::once_flag stemGramsMade;
+  mutable StemGrams stemGrams;
   // Some stem holds a space (`compound word`).
   bool spacedStems = false;
   // Some stem is written with ’ (U+2019), which documents' words are looked up with as '.

@@ -3,6 +3,7 @@
 // split into two words, and last a near-miss search over forms generated from the stems
 // most like the word. Every suggestion passes the checker.
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "affix_core.h"
@@ -44,24 +45,98 @@ std::uint64_t gramOf(const std::u32string& codes, std::size_t k, std::size_t n) 
   return g;
 }
 
-// The stems' runs of three letters (AffixCore::stemTrigrams), made once.
-const std::vector<std::uint64_t>& stemTrigramsOf(const AffixCore& core) {
-  std::call_once(core.stemTrigramsMade, [&core] {
-    std::vector<std::uint64_t> grams;
-    for (std::size_t i = 0; i < core.stems.size(); ++i) {
-      const std::u32string codes = unicode::codePointsOf(lowerText(core, core.stems.wordAt(i)));
-      for (std::size_t k = 0; k + 3 <= codes.size(); ++k) grams.push_back(gramOf(codes, k, 3));
-      if (grams.size() > 4 * 1024 * 1024) {  // bounded: sort what there is so far
-        std::sort(grams.begin(), grams.end());
-        grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+// The code points of lowerText(word), into `codes` (whose memory is used again).
+void lowerCodes(const AffixCore& core, std::string_view word, std::u32string* codes) {
+  codes->clear();
+  if (!core.turkic) {
+    std::size_t at = 0;
+    while (at < word.size()) {
+      const unsigned char byte = static_cast<unsigned char>(word[at]);
+      if (byte < 0x80) {  // ASCII: no table to ask
+        codes->push_back(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+        ++at;
+        continue;
       }
+      const unicode::Decoded d = unicode::decodeUtf8(word, at);
+      if (!d.valid) break;
+      codes->push_back(unicode::toLower(d.code));
+      at += d.length;
     }
-    std::sort(grams.begin(), grams.end());
-    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+    if (at == word.size()) return;
+  }
+  *codes = unicode::codePointsOf(lowerText(core, word));  // Turkish i, or invalid bytes
+}
+
+// Whether a stem may be offered as it is, or as a form of its own.
+bool suggestable(const AffixRules& rules, const FlagSpan& flags) {
+  return !flags.has(kHiddenUpperFlag) && !flags.has(rules.forbidden) && !flags.has(rules.noSuggest);
+}
+
+// The letters of a run packed by gramOf(): 2 or 3 (a run of three has its top bit set).
+int gramLength(std::uint64_t gram) { return gram >> 63 != 0 ? 3 : 2; }
+
+// The stems' runs of letters (AffixCore::stemGrams), made once: the distinct runs first,
+// then the stems of each counted, then placed.
+const AffixCore::StemGrams& stemGramsOf(const AffixCore& core) {
+  std::call_once(core.stemGramsMade, [&core] {
+    const StemTable& table = core.stems;
+    AffixCore::StemGrams made;
+    std::u32string codes;
+    const auto forEachGram = [&](std::size_t i, const auto& visit) {
+      lowerCodes(core, table.wordAt(i), &codes);
+      for (std::size_t k = 0; k + 2 <= codes.size(); ++k) {
+        visit(gramOf(codes, k, 2));
+        if (k + 3 <= codes.size()) visit(gramOf(codes, k, 3));
+      }
+    };
+    // The distinct runs, gathered 65,536 at a time into those found so far, so that the
+    // runs of every stem never take room at once.
+    std::vector<std::uint64_t>& grams = made.grams;
+    std::vector<std::uint64_t> pending, merged;
+    const auto gather = [&]() {
+      std::sort(pending.begin(), pending.end());
+      pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+      merged.clear();
+      std::set_union(grams.begin(), grams.end(), pending.begin(), pending.end(),
+                     std::back_inserter(merged));
+      grams.swap(merged);
+      pending.clear();
+    };
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      forEachGram(i, [&pending](std::uint64_t gram) { pending.push_back(gram); });
+      if (pending.size() >= 65536) gather();
+    }
+    gather();
     grams.shrink_to_fit();
-    core.stemTrigrams = std::move(grams);
+    merged = std::vector<std::uint64_t>();
+    pending = std::vector<std::uint64_t>();
+    const auto numberOf = [&grams](std::uint64_t gram) {
+      return static_cast<std::size_t>(std::lower_bound(grams.begin(), grams.end(), gram) -
+                                      grams.begin());
+    };
+    made.letters.resize(table.size());
+    std::vector<bool> offered(table.size());
+    made.starts.assign(grams.size() + 1, 0);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const FlagSpan flags = table.flagsAt(i);
+      offered[i] = suggestable(core.rules, flags);
+      if (!offered[i]) continue;
+      if (flags.has(core.rules.keepCase)) made.keepCaseStems = true;
+      forEachGram(i, [&](std::uint64_t gram) { ++made.starts[numberOf(gram) + 1]; });
+      made.letters[i] = static_cast<std::uint16_t>(std::min<std::size_t>(codes.size(), 65535));
+    }
+    for (std::size_t g = 1; g < made.starts.size(); ++g) made.starts[g] += made.starts[g - 1];
+    made.stems.resize(made.starts.back());
+    std::vector<std::uint32_t> next(made.starts.begin(), made.starts.end() - 1);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (!offered[i]) continue;
+      forEachGram(i, [&](std::uint64_t gram) {
+        made.stems[next[numberOf(gram)]++] = static_cast<std::uint32_t>(i);
+      });
+    }
+    core.stemGrams = std::move(made);
   });
-  return core.stemTrigrams;
+  return core.stemGrams;
 }
 
 std::size_t editDistance(const std::u32string& a, const std::u32string& b) {
@@ -303,10 +378,10 @@ class Suggester {
 
   // How many of the runs of three letters of `codes` (in small letters) no stem has.
   int strangeRuns(const std::u32string& codes) const {
-    const std::vector<std::uint64_t>& trigrams = stemTrigramsOf(core_);
+    const std::vector<std::uint64_t>& grams = stemGramsOf(core_).grams;
     int strange = 0;
     for (std::size_t k = 0; k + 3 <= codes.size(); ++k) {
-      strange += !std::binary_search(trigrams.begin(), trigrams.end(), gramOf(codes, k, 3));
+      strange += !std::binary_search(grams.begin(), grams.end(), gramOf(codes, k, 3));
     }
     return strange;
   }
@@ -368,6 +443,80 @@ class Suggester {
     }
   }
 
+  // The kNearStems stems most like the word (2 for each run of two letters of a stem that
+  // the word has, 3 for each run of three, less 3 for each letter more or fewer), best
+  // first, the earlier of two alike first, into `best`: from the stems that share runs with
+  // the word, found by the runs. False when those do not settle the list (fewer of them,
+  // or the last no better than a stem that shares none could be). `grams`: the word's
+  // runs, sorted.
+  bool nearStemsByGrams(const std::vector<std::uint64_t>& grams,
+                        std::vector<std::pair<int, std::size_t>>* best) const {
+    const AffixCore::StemGrams& index = stemGramsOf(core_);
+    const StemTable& stems = core_.stems;
+    const std::size_t n = baseCodes_.size();
+    std::vector<std::uint32_t> shared(stems.size(), 0);
+    std::vector<std::uint32_t> touched;
+    for (std::size_t k = 0; k < grams.size(); ++k) {
+      if (k > 0 && grams[k] == grams[k - 1]) continue;
+      const auto at = std::lower_bound(index.grams.begin(), index.grams.end(), grams[k]);
+      if (at == index.grams.end() || *at != grams[k]) continue;
+      const auto g = static_cast<std::size_t>(at - index.grams.begin());
+      const auto weight = static_cast<std::uint32_t>(gramLength(grams[k]));
+      for (std::uint32_t p = index.starts[g]; p < index.starts[g + 1]; ++p) {
+        const std::uint32_t stem = index.stems[p];
+        if (shared[stem] == 0) touched.push_back(stem);
+        shared[stem] += weight;
+      }
+    }
+    std::vector<std::pair<int, std::size_t>> scored;
+    for (const std::uint32_t i : touched) {
+      const std::size_t size = stems.wordAt(i).size();
+      if (size + 12 < base_.size() || size > base_.size() * 2 + 12) continue;
+      const std::size_t m = index.letters[i];
+      const int gap = static_cast<int>(m > n ? m - n : n - m);
+      scored.push_back({2 * static_cast<int>(shared[i]) - 3 * gap, i});
+    }
+    if (scored.size() < kNearStems) return false;
+    std::partial_sort(scored.begin(), scored.begin() + kNearStems, scored.end(),
+                      [](const auto& a, const auto& b) {
+                        return a.first != b.first ? a.first > b.first : a.second < b.second;
+                      });
+    scored.resize(kNearStems);
+    if (scored.back().first <= 0) return false;
+    *best = std::move(scored);
+    return true;
+  }
+
+  // The same list from every stem, one after the other.
+  template <typename Holds>
+  void scanForNearStems(const Holds& holds, std::vector<std::pair<int, std::size_t>>* best) const {
+    const StemTable& stems = core_.stems;
+    const std::size_t n = baseCodes_.size();
+    std::u32string stemCodes;  // the stem's letters in small letters, made anew for each
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+      const std::string_view word = stems.wordAt(i);
+      if (word.size() + 12 < base_.size() || word.size() > base_.size() * 2 + 12) continue;
+      const FlagSpan flags = stems.flagsAt(i);
+      if (flags.has(kHiddenUpperFlag) || flags.has(r_.forbidden) || flags.has(r_.noSuggest))
+        continue;
+      lowerCodes(core_, word, &stemCodes);
+      const std::size_t m = stemCodes.size();
+      const int gap = static_cast<int>(m > n ? m - n : n - m);
+      int shared = 0;
+      for (std::size_t k = 0; k + 2 <= m; ++k) {
+        if (holds(gramOf(stemCodes, k, 2))) shared += 2;
+        if (k + 3 <= m && holds(gramOf(stemCodes, k, 3))) shared += 3;
+      }
+      const int score = 2 * shared - 3 * gap;
+      if (best->size() < kNearStems || score > best->back().first) {
+        auto at = std::upper_bound(best->begin(), best->end(), score,
+                                   [](int value, const auto& e) { return value > e.first; });
+        best->insert(at, {score, i});
+        if (best->size() > kNearStems) best->pop_back();
+      }
+    }
+  }
+
   // The stems most like the word, then the forms they make with their own affixes.
   void nearMisses() {
     const StemTable& stems = core_.stems;
@@ -390,29 +539,7 @@ class Suggester {
     auto holds = [&](std::uint64_t gram) {
       return (gramBits & bitOf(gram)) != 0 && std::binary_search(grams.begin(), grams.end(), gram);
     };
-    std::u32string stemCodes;  // the stem's letters in small letters, made anew for each
-    for (std::size_t i = 0; i < stems.size(); ++i) {
-      const std::string_view word = stems.wordAt(i);
-      if (word.size() + 12 < base_.size() || word.size() > base_.size() * 2 + 12) continue;
-      const FlagSpan flags = stems.flagsAt(i);
-      if (flags.has(kHiddenUpperFlag) || flags.has(r_.forbidden) || flags.has(r_.noSuggest))
-        continue;
-      lowerCodes(word, &stemCodes);
-      const std::size_t m = stemCodes.size();
-      const int gap = static_cast<int>(m > n ? m - n : n - m);
-      int shared = 0;
-      for (std::size_t k = 0; k + 2 <= m; ++k) {
-        if (holds(gramOf(stemCodes, k, 2))) shared += 2;
-        if (k + 3 <= m && holds(gramOf(stemCodes, k, 3))) shared += 3;
-      }
-      const int score = 2 * shared - 3 * gap;
-      if (best.size() < kNearStems || score > best.back().first) {
-        auto at = std::upper_bound(best.begin(), best.end(), score,
-                                   [](int value, const auto& e) { return value > e.first; });
-        best.insert(at, {score, i});
-        if (best.size() > kNearStems) best.pop_back();
-      }
-    }
+    if (!nearStemsByGrams(grams, &best)) scanForNearStems(holds, &best);
     struct Form {
       std::size_t distance;
       int score;
@@ -451,28 +578,6 @@ class Suggester {
       if (done() || f.distance > limit) break;
       offer(f.text);
     }
-  }
-
-  // The code points of lowerText(word), into `codes` (whose memory is used again).
-  void lowerCodes(std::string_view word, std::u32string* codes) const {
-    codes->clear();
-    if (!core_.turkic) {
-      std::size_t at = 0;
-      while (at < word.size()) {
-        const unsigned char byte = static_cast<unsigned char>(word[at]);
-        if (byte < 0x80) {  // ASCII: no table to ask
-          codes->push_back(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-          ++at;
-          continue;
-        }
-        const unicode::Decoded d = unicode::decodeUtf8(word, at);
-        if (!d.valid) break;
-        codes->push_back(unicode::toLower(d.code));
-        at += d.length;
-      }
-      if (at == word.size()) return;
-    }
-    *codes = unicode::codePointsOf(lowerText(core_, word));  // Turkish i, or invalid bytes
   }
 
   static bool endsWith(std::string_view s, std::string_view p) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,46 @@ TEST_F(AffixSuggestTest, OutputConversionAppliesToSuggestions) {
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front(), "don’t");
   EXPECT_TRUE(d->check(got.front()));
+}
+
+// Among thousands of stems, a word three slips from any edit is still found, by the stems
+// that share the most runs of letters with it, and so are the forms of such a stem; a stem
+// that may not be suggested is not, however alike.
+TEST_F(AffixSuggestTest, TheNearestStemsAreFoundAmongThousands) {
+  std::mt19937 random(11);
+  std::string dic;
+  int count = 0;
+  const auto add = [&](const std::string& line) {
+    dic += line + "\n";
+    ++count;
+  };
+  const std::string ending = "kmpstvxyz", letters = "abcdefghijklmnopqrstuvwxyz";
+  for (int i = 0; i < 300; ++i) {  // 300 stems alike enough to fill the list of the nearest
+    std::string stem = "wunder";
+    for (int k = 0; k < 4; ++k) stem += ending[random() % ending.size()];
+    add(stem);
+  }
+  for (int i = 0; i < 3000; ++i) {
+    std::string stem;
+    for (int k = 0, n = 5 + static_cast<int>(random() % 6); k < n; ++k) {
+      stem += letters[random() % letters.size()];
+    }
+    add(stem);
+  }
+  add("wunderbarlich/S");
+  add("wunderbarlach/!");
+  const auto big =
+      make("SET UTF-8\nNOSUGGEST !\nSFX S Y 1\nSFX S 0 s .\n", std::to_string(count) + "\n" + dic);
+  ASSERT_NE(big, nullptr);
+  const struct {
+    const char* typed;
+    const char* want;
+  } cases[] = {{"wnderbrlch", "wunderbarlich"}, {"wnderbrlichs", "wunderbarlichs"}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = big->suggest(c.typed, 10);
+    EXPECT_NE(std::find(got.begin(), got.end(), c.want), got.end()) << c.typed;
+    EXPECT_EQ(std::find(got.begin(), got.end(), "wunderbarlach"), got.end()) << c.typed;
+  }
 }
 
 }  // namespace
