@@ -30,6 +30,7 @@ void StemTable::insert(std::string_view word, std::uint32_t flagsHandle) {
   std::size_t i = hashOf(word) & mask;
   while (slots_[i] != 0) i = (i + 1) & mask;
   slots_[i] = static_cast<std::uint32_t>(entries_.size());
+  addToFilter(word);
 }
 
 void StemTable::reserve(std::size_t entries) {
@@ -53,7 +54,8 @@ std::string_view StemTable::wordAt(std::size_t i) const {
 
 std::size_t StemTable::memoryBytes() const {
   return words_.capacity() + flags_.capacity() * sizeof(Flag) +
-         entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint32_t);
+         entries_.capacity() * sizeof(Entry) + slots_.capacity() * sizeof(std::uint32_t) +
+         filter_.capacity() * sizeof(std::uint64_t);
 }
 
 std::size_t StemTable::hashOf(std::string_view word) {
@@ -86,11 +88,17 @@ void StemTable::grow() { rehash(std::max<std::size_t>(16, slots_.size() * 2)); }
 
 void StemTable::rehash(std::size_t size) {
   slots_.assign(size, 0);
+  // Two bits a slot, and one word of them at least: a power of two of 64 bits or more.
+  int bits = 6;
+  while ((std::size_t{1} << bits) < 2 * size) ++bits;
+  filter_.assign((std::size_t{1} << bits) / 64, 0);
+  filterShift_ = 64 - bits;
   const std::size_t mask = size - 1;
   for (std::size_t n = 0; n < entries_.size(); ++n) {
     std::size_t i = hashOf(wordAt(n)) & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = static_cast<std::uint32_t>(n + 1);
+    addToFilter(wordAt(n));
   }
 }
 

@@ -1,13 +1,15 @@
 // The stems of a dictionary (.dic words) with their flags, kept compact: all words in one
 // byte arena, all flag sets (sorted, shared between stems) in one arena of 16-bit flags,
 // and an open-addressing hash table of entry numbers. Homonyms are separate entries.
-// Lookup costs one hash of the word and a few probes; memory is about 12 bytes per entry
-// plus 8 per slot plus the word bytes.
+// Lookup costs one bit of a filter for most words that are no stem, else one hash of the
+// word and a few probes; memory is about 12 bytes per entry plus 4.25 per slot (two slots
+// or more an entry) plus the word bytes.
 #ifndef SPELLCHECK_AFFIX_STEM_TABLE_H_
 #define SPELLCHECK_AFFIX_STEM_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +43,7 @@ class StemTable {
   // Returns whether some call returned true.
   template <typename Fn>
   bool find(std::string_view word, Fn fn) const {
-    if (slots_.empty()) return false;
+    if (slots_.empty() || !mayHold(word)) return false;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hashOf(word) & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
@@ -70,6 +72,28 @@ class StemTable {
     std::uint16_t wordLength;
   };
   static std::size_t hashOf(std::string_view word);
+  // One bit of filter_ for `word`, from its length and its first and last eight bytes:
+  // most words looked up are no stem (the parts of a compound tried at every split), and
+  // are told so by one bit in a table a quarter the size of the slots, where the slots
+  // and the words would cost a hash of every byte and a fetch from far in memory.
+  static std::uint64_t filterKey(std::string_view word) {
+    std::uint64_t first = 0, last = 0;
+    const std::size_t n = word.size() < 8 ? word.size() : 8;
+    if (n > 0) {
+      std::memcpy(&first, word.data(), n);
+      std::memcpy(&last, word.data() + word.size() - n, n);
+    }
+    return ((first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ word.size()) *
+           0xFF51AFD7ED558CCDull;
+  }
+  bool mayHold(std::string_view word) const {
+    const std::uint64_t bit = filterKey(word) >> filterShift_;
+    return ((filter_[bit >> 6] >> (bit & 63)) & 1) != 0;
+  }
+  void addToFilter(std::string_view word) {
+    const std::uint64_t bit = filterKey(word) >> filterShift_;
+    filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
   FlagSpan spanOf(const Entry& e) const;
   void grow();
   // Places every entry anew in a table of `size` slots, a power of two.
@@ -77,11 +101,14 @@ class StemTable {
 
   // Invariants: every entry's word lies in words_; flags_[flagsOffset] is the count and the
   // flags follow it; slots_ is empty or a power of two at most half full, each nonzero slot
-  // holding an entry number + 1.
+  // holding an entry number + 1; filter_ has two bits for each slot (64 a word), and the
+  // bit of each entry's word set (the top bits of filterKey(), past filterShift_).
   std::string words_;
   std::vector<Flag> flags_;
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint64_t> filter_;
+  int filterShift_ = 64;
 };
 
 }  // namespace spellcheck
