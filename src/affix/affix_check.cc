@@ -147,8 +147,8 @@ struct LeftPart {
 
 class Checker {
  public:
-  Checker(const AffixCore& core, bool suggesting, std::size_t lookups)
-      : core_(core), r_(core.rules), suggesting_(suggesting), budget_(lookups) {}
+  Checker(const AffixCore& core, bool suggesting, std::size_t lookups, PartMemo* memo)
+      : core_(core), r_(core.rules), suggesting_(suggesting), budget_(lookups), memo_(memo) {}
 
   std::size_t lookupsLeft() const { return budget_; }
 
@@ -437,7 +437,24 @@ class Checker {
   // Whether `w` derives from a stem in a way that fits `part` and that `accept` takes.
   template <typename Accept>
   bool findForm(std::string_view w, Part part, Accept accept) {
-    if (w.empty() || !spend()) return false;
+    if (w.empty()) return false;
+    // A part of a compound that is no form in its place: known from an earlier check.
+    const bool memo = memo_ != nullptr && part != Part::Whole && forbiddenMet_ == nullptr;
+    const int place = part == Part::Begin ? 0 : part == Part::Middle ? 1 : 2;
+    if (memo && memo_->holds(w, place)) return false;
+    bool reached = false;  // Some form fits the place, whether `accept` takes it or not.
+    const auto tracked = [&](const Found& f) {
+      reached = true;
+      return accept(f);
+    };
+    const bool found = searchForm(w, part, tracked);
+    if (!found && !reached && memo && budget_ > 0) memo_->add(w, place);
+    return found;
+  }
+
+  template <typename Accept>
+  bool searchForm(std::string_view w, Part part, Accept accept) {
+    if (!spend()) return false;
     if (firstTaker(
             w, [](FlagSpan) { return true; },
             [&](FlagSpan stem) {
@@ -915,6 +932,7 @@ class Checker {
   bool compoundRepChecked_ = false;
   // While a whole word is looked for as a form: set when a FORBIDDENWORD stem was met.
   bool* forbiddenMet_ = nullptr;
+  PartMemo* memo_ = nullptr;  // Not owned; may be null.
   // The parts of whole_, the word checkAll() was given, already asked by wordAsItIs().
   struct Asked {
     std::size_t at;
@@ -933,12 +951,76 @@ class Checker {
 
 }  // namespace
 
-bool checkWord(const AffixCore& core, std::string_view word, bool suggesting,
-               std::size_t* lookups) {
+std::uint64_t PartMemo::hashOf(std::string_view part, int place) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (part.size() * 4 + static_cast<std::uint64_t>(place));
+  std::size_t at = 0;
+  for (; at + 8 <= part.size(); at += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, part.data() + at, 8);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (at < part.size()) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, part.data() + at, part.size() - at);
+    h = (h ^ chunk) * 0xC4CEB9FE1A85EC53ull;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+bool PartMemo::holds(std::string_view part, int place) const {
+  if (slots_.empty() || part.size() > 0xFFFF) return false;
+  const std::uint64_t h = hashOf(part, place);
+  const std::uint64_t tag = h >> 50;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const std::uint64_t slot = slots_[i];
+    if ((slot & 0x3FFF) != tag || ((slot >> 14) & 3) != static_cast<std::uint64_t>(place) + 1 ||
+        ((slot >> 16) & 0xFFFF) != part.size()) {
+      continue;
+    }
+    if (parts_.compare(slot >> 32, part.size(), part) == 0) return true;
+  }
+  return false;
+}
+
+void PartMemo::add(std::string_view part, int place) {
+  if (count_ >= MaxParts || part.size() > 0xFFFF || parts_.size() + part.size() > 0xFFFFFFFFu ||
+      holds(part, place)) {
+    return;
+  }
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<std::uint64_t> grown(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    const std::size_t mask = grown.size() - 1;
+    for (const std::uint64_t slot : slots_) {
+      if (slot == 0) continue;
+      const std::string_view old(parts_.data() + (slot >> 32), (slot >> 16) & 0xFFFF);
+      std::size_t i = hashOf(old, static_cast<int>((slot >> 14) & 3) - 1) & mask;
+      while (grown[i] != 0) i = (i + 1) & mask;
+      grown[i] = slot;
+    }
+    slots_.swap(grown);
+  }
+  const std::uint64_t h = hashOf(part, place);
+  const std::uint64_t slot = (static_cast<std::uint64_t>(parts_.size()) << 32) |
+                             (static_cast<std::uint64_t>(part.size()) << 16) |
+                             (static_cast<std::uint64_t>(place + 1) << 14) | (h >> 50);
+  parts_.append(part);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = slot;
+  ++count_;
+}
+
+bool checkWord(const AffixCore& core, std::string_view word, bool suggesting, std::size_t* lookups,
+               PartMemo* memo) {
   if (word.empty()) return true;
   const std::string w = normalizeInput(core, word);
   const std::size_t allowed = lookups ? std::min(*lookups, kLookupsPerWord) : kLookupsPerWord;
-  Checker checker(core, suggesting, allowed);
+  Checker checker(core, suggesting, allowed, memo);
   const bool ok = checker.checkAll(w, 0);
   if (lookups) *lookups -= allowed - checker.lookupsLeft();
   return ok;

@@ -131,10 +131,34 @@ struct AffixCore {
 void prepareCore(AffixCore& core);
 // The input conversions (ICONV) and IGNORE characters applied to a typed word.
 std::string normalizeInput(const AffixCore& core, std::string_view word);
+// The parts of compounds found to be no form at all in some place (begin, middle, end),
+// whatever stands beside them, kept over the checks of many words alike (the edits of one
+// typed word share most of their parts): at most MaxParts of them.
+class PartMemo {
+ public:
+  static constexpr std::size_t MaxParts = 1 << 16;
+
+  // Whether `part` was added for `place` (0 to 2).
+  bool holds(std::string_view part, int place) const;
+  // Adds `part` for `place`, unless MaxParts are held or it is longer than 65,535 bytes.
+  // Throws std::bad_alloc, holding what it held.
+  void add(std::string_view part, int place);
+
+ private:
+  static std::uint64_t hashOf(std::string_view part, int place);
+  // Invariants: parts_ holds each part added, one after the other; slots_ is empty or a
+  // power of two at most half full, a nonzero slot holding a part's offset in parts_ (32
+  // bits), length (16), place + 1 (2) and the top 14 bits of its hash.
+  std::string parts_;
+  std::vector<std::uint64_t> slots_;
+  std::size_t count_ = 0;
+};
 // Whether `word` is correct. With `suggesting`, NOSUGGEST words count as wrong. When
 // `lookups` is given, the stem lookups spent come off it and at most *lookups are spent.
+// `memo`, when given, is used and filled; it must only ever see checks with the same
+// `suggesting`.
 bool checkWord(const AffixCore& core, std::string_view word, bool suggesting,
-               std::size_t* lookups = nullptr);
+               std::size_t* lookups = nullptr, PartMemo* memo = nullptr);
 // Up to `max` corrections for `word`.
 std::vector<std::string> suggestWords(const AffixCore& core, std::string_view word,
                                       std::size_t max);

@@ -32,7 +32,7 @@ int ngramScore(const std::u32string& a, const std::u32string& b) {
   for (std::size_t n = 1; n <= 3; ++n) {
     if (a.size() < n) break;
     for (std::size_t i = 0; i + n <= a.size(); ++i) {
-      if (b.find(a.substr(i, n)) != std::u32string::npos) score += static_cast<int>(n);
+      if (b.find(a.data() + i, 0, n) != std::u32string::npos) score += static_cast<int>(n);
     }
   }
   return score;
@@ -214,7 +214,7 @@ class Suggester {
       const std::size_t space = candidate.find(' ', from);
       const std::string_view part = std::string_view(candidate).substr(
           from, space == std::string::npos ? std::string::npos : space - from);
-      if (part.empty() || !checkWord(core_, part, true, &lookups_)) return false;
+      if (part.empty() || !checkWord(core_, part, true, &lookups_, &parts_)) return false;
       if (space == std::string::npos) return true;
       from = space + 1;
     }
@@ -654,6 +654,7 @@ class Suggester {
   std::unordered_set<std::string> tried_;
   std::size_t checks_ = 0;
   std::size_t lookups_ = kMaxSuggestLookups;
+  PartMemo parts_;  // Of the checks of the edits.
 };
 
 }  // namespace

@@ -130,5 +130,35 @@ TEST_F(AffixSuggestTest, TheNearestStemsAreFoundAmongThousands) {
   }
 }
 
+// Compounds are suggested from edits, whose checks share what they find of the parts that
+// are no form in some place: a part's place counts.
+TEST_F(AffixSuggestTest, SlipsInCompoundsGetTheCompound) {
+  const auto compounds = make(
+      "SET UTF-8\nTRY esianrtolcdugmphbyfvkwzü\nCOMPOUNDFLAG X\nCOMPOUNDBEGIN B\n"
+      "COMPOUNDEND E\nCOMPOUNDMIN 3\n",
+      "5\nhaus/X\ntür/X\nschlüssel/X\nvor/B\nbau/E\n");
+  ASSERT_NE(compounds, nullptr);
+  const struct {
+    const char* typed;
+    const char* want;
+  } cases[] = {
+      {"hausrür", "haustür"}, {"schlüselhaus", "schlüsselhaus"}, {"türschlüsel", "türschlüssel"},
+      {"vorbaj", "vorbau"},   {"vortürhaus", "vortürhaus"},      {"baivor", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = compounds->suggest(c.typed, 5);
+    if (c.want == nullptr) {
+      EXPECT_EQ(std::find(got.begin(), got.end(), "bauvor"), got.end()) << c.typed;
+      continue;
+    }
+    if (std::string(c.typed) == c.want) {
+      EXPECT_TRUE(compounds->check(c.typed));
+      continue;
+    }
+    ASSERT_FALSE(got.empty()) << c.typed;
+    EXPECT_EQ(got.front(), c.want) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace spellcheck
