@@ -46,16 +46,7 @@ NearWords::NearWords(const TrieWords& words) {
     const auto textOf = [&words](std::uint32_t k) {
       return std::string_view(words.bytes + words.starts[k], words.starts[k + 1] - words.starts[k]);
     };
-    // The first eight bytes from the end, the last one highest.
-    const auto leadingFromEnd = [&textOf](std::uint32_t k) {
-      const std::string_view text = textOf(k);
-      std::uint64_t leading = 0;
-      for (std::size_t i = 0; i < 8; ++i) {
-        leading <<= 8;
-        if (i < text.size()) leading |= static_cast<unsigned char>(text[text.size() - 1 - i]);
-      }
-      return leading;
-    };
+    const auto leadingFromEnd = [&textOf](std::uint32_t k) { return trailingBytes(textOf(k)); };
     sortByLeadingBytes(backwardOrder, leadingFromEnd, [&textOf](std::uint32_t a, std::uint32_t b) {
       const std::string_view ta = textOf(a), tb = textOf(b);
       return std::lexicographical_compare(
