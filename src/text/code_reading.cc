@@ -482,6 +482,12 @@ void CodeReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
         }
         break;
       case kRawEnd: {
+        const auto ended = [&](char last) {
+          out.gap();
+          state_ = kCode;
+          prev_ = prevSignificant_ = last;
+          identLen_ = 0;
+        };
         if (matched_ == 0) {
           std::size_t j = findByte(b, i, end_[0]);
           if (rawProse_) out.prose(i, j);
@@ -489,16 +495,12 @@ void CodeReading::read(std::string_view b, std::uint64_t at, ProseSink& sink) {
           if (i == n) break;
           matched_ = 1;
           ++i;
+          if (matched_ == end_.size()) ended(end_[0]);  // A one-byte end: Rust's r"...".
           break;
         }
         if (c == end_[matched_]) {
           ++i;
-          if (++matched_ == end_.size()) {
-            out.gap();
-            state_ = kCode;
-            prev_ = prevSignificant_ = c;
-            identLen_ = 0;
-          }
+          if (++matched_ == end_.size()) ended(c);
         } else {
           matched_ = 0;  // c is read again: it may start the end.
         }

@@ -67,6 +67,9 @@ TEST(CodeReadingTest, LanguageStringForms) {
        "let s = r#\"raw \"text\"\"#; fn f<'a>(x: &'a str) { let c = '\"'; } /* outer /* inner */ "
        "still */ \"{} done\"\n",
        "raw@11 text@16 outer@66 inner@75 still@84 done@97"},
+      // A raw string with no # ends at its first quote, and the code goes on after it.
+      {"RustRawStringWithoutHashes", "code:rust", "let s = r\"raw\"; call(wordy); // after\n",
+       "raw@10 after@32"},
       {"PythonDocstring", "code:python",
        "def f():\n    \"\"\"Docstring words.\"\"\"\n    return 'it''s' # comment\n",
        "Docstring@16 words@26 it@48 s@52 comment@57"},
