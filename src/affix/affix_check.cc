@@ -952,22 +952,7 @@ class Checker {
 }  // namespace
 
 std::uint64_t PartMemo::hashOf(std::string_view part, int place) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (part.size() * 4 + static_cast<std::uint64_t>(place));
-  std::size_t at = 0;
-  for (; at + 8 <= part.size(); at += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, part.data() + at, 8);
-    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  if (at < part.size()) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, part.data() + at, part.size() - at);
-    h = (h ^ chunk) * 0xC4CEB9FE1A85EC53ull;
-  }
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  return h ^ (h >> 33);
+  return StemTable::hashOf(part) + static_cast<std::uint64_t>(place) * 0x9E3779B97F4A7C15ull;
 }
 
 bool PartMemo::holds(std::string_view part, int place) const {

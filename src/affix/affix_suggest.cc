@@ -496,9 +496,7 @@ class Suggester {
     for (std::size_t i = 0; i < stems.size(); ++i) {
       const std::string_view word = stems.wordAt(i);
       if (word.size() + 12 < base_.size() || word.size() > base_.size() * 2 + 12) continue;
-      const FlagSpan flags = stems.flagsAt(i);
-      if (flags.has(kHiddenUpperFlag) || flags.has(r_.forbidden) || flags.has(r_.noSuggest))
-        continue;
+      if (!suggestable(r_, stems.flagsAt(i))) continue;
       lowerCodes(core_, word, &stemCodes);
       const std::size_t m = stemCodes.size();
       const int gap = static_cast<int>(m > n ? m - n : n - m);

@@ -59,7 +59,6 @@ std::size_t StemTable::memoryBytes() const {
 }
 
 std::size_t StemTable::hashOf(std::string_view word) {
-  // Eight bytes a step: stems are looked up for every split and affix of a word.
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ word.size();
   const char* p = word.data();
   std::size_t n = word.size();

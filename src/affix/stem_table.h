@@ -39,6 +39,10 @@ class StemTable {
   // Adds one entry. Words longer than 65535 bytes are dropped.
   void insert(std::string_view word, std::uint32_t flagsHandle);
 
+  // The hash the table places `word` by: eight bytes a step, for stems are looked up for
+  // every split and affix of a word.
+  static std::size_t hashOf(std::string_view word);
+
   // Calls fn(FlagSpan) for each entry spelled exactly `word`; stops when fn returns true.
   // Returns whether some call returned true.
   template <typename Fn>
@@ -71,7 +75,6 @@ class StemTable {
     std::uint32_t flagsOffset;  // into flags_: the count, then the flags
     std::uint16_t wordLength;
   };
-  static std::size_t hashOf(std::string_view word);
   // One bit of filter_ for `word`, from its length and its first and last eight bytes:
   // most words looked up are no stem (the parts of a compound tried at every split), and
   // are told so by one bit in a table a quarter the size of the slots, where the slots

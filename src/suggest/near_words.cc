@@ -15,22 +15,9 @@ std::string backwards(std::string_view text) { return std::string(text.rbegin(),
 }  // namespace
 
 NearWords::NearWords(const std::vector<std::string_view>& words) {
-  std::string bytes;
-  std::vector<std::uint32_t> starts;
-  starts.reserve(words.size() + 1);
-  for (const std::string_view word : words) {
-    starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes.append(word);
-  }
-  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-  std::vector<std::uint32_t> order(words.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  TrieWords laidOut;
-  laidOut.bytes = bytes.data();
-  laidOut.starts = starts.data();
-  laidOut.order = order.data();
-  laidOut.count = words.size();
-  *this = NearWords(laidOut);
+  WordStore store;
+  for (const std::string_view word : words) store.add(word);
+  *this = NearWords(store.laidOut());
 }
 
 NearWords::NearWords(const TrieWords& words) {

@@ -102,20 +102,29 @@ class WordsInOrder {
 
 }  // namespace
 
-PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
-  std::string bytes;
-  std::vector<std::uint32_t> starts;
-  starts.reserve(words.size() + 1);
-  for (const std::string_view word : words) {
+void WordStore::add(std::string_view word) {
+  const std::size_t size = bytes.size();
+  bytes.insert(bytes.end(), word.begin(), word.end());
+  try {
     starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes.append(word);
+  } catch (...) {
+    bytes.resize(size);
+    throw;
   }
-  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-  TrieWords laidOut;
-  laidOut.bytes = bytes.data();
-  laidOut.starts = starts.data();
-  laidOut.count = words.size();
-  *this = PrefixTrie(laidOut);
+}
+
+TrieWords WordStore::laidOut() const {
+  TrieWords words;
+  words.bytes = bytes.data();
+  words.starts = starts.data();
+  words.count = size();
+  return words;
+}
+
+PrefixTrie::PrefixTrie(const std::vector<std::string_view>& words) {
+  WordStore store;
+  for (const std::string_view word : words) store.add(word);
+  *this = PrefixTrie(store.laidOut());
 }
 
 PrefixTrie::PrefixTrie(const TrieWords& laidOut) {

@@ -27,6 +27,21 @@ struct TrieWords {
   bool backwards = false;
 };
 
+// Words copied one after another: word k is bytes[starts[k], starts[k + 1]).
+struct WordStore {
+  std::vector<char> bytes;
+  std::vector<std::uint32_t> starts{0};
+
+  // Throws std::bad_alloc, the store unchanged.
+  void add(std::string_view word);
+  std::size_t size() const { return starts.size() - 1; }
+  std::string_view at(std::size_t k) const {
+    return std::string_view(bytes.data() + starts[k], starts[k + 1] - starts[k]);
+  }
+  // The words as they were added, for a trie. REQUIRES: byte order, no two equal.
+  TrieWords laidOut() const;
+};
+
 class PrefixTrie {
  public:
   // The most edits forEachWithin() allows.

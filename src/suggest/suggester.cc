@@ -37,21 +37,13 @@ Capitals capitalsOf(std::string_view word) {
   return Capitals::AsListed;
 }
 
-}  // namespace
-
-void Suggester::Index::Words::add(std::string_view word) {
-  bytes.insert(bytes.end(), word.begin(), word.end());
-  starts.push_back(static_cast<std::uint32_t>(bytes.size()));
-}
-
-void Suggester::Index::Words::sortOnce() {
-  const std::size_t count = starts.size() - 1;
-  const auto text = [this](std::uint32_t k) {
-    return std::string_view(bytes.data() + starts[k], starts[k + 1] - starts[k]);
-  };
+// Puts the words of `store` in byte order and drops repeats; takes room for a second copy
+// while it does. Throws std::bad_alloc.
+void sortOnce(WordStore& store) {
+  const auto text = [&store](std::uint32_t k) { return store.at(k); };
   const auto inOrder = [&text](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); };
-  std::vector<std::uint32_t> order(count);
-  for (std::uint32_t k = 0; k < count; ++k) order[k] = k;
+  std::vector<std::uint32_t> order(store.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
   if (std::is_sorted(order.begin(), order.end(), inOrder) &&
       std::adjacent_find(order.begin(), order.end(), [&text](std::uint32_t a, std::uint32_t b) {
         return text(a) == text(b);
@@ -60,41 +52,32 @@ void Suggester::Index::Words::sortOnce() {
   }
   sortByLeadingBytes(
       order, [&text](std::uint32_t k) { return leadingBytes(text(k)); }, inOrder);
-  Words sorted;
-  sorted.bytes.reserve(bytes.size());
-  sorted.starts.reserve(count + 1);
-  for (std::size_t i = 0; i < count; ++i) {
+  WordStore sorted;
+  sorted.bytes.reserve(store.bytes.size());
+  sorted.starts.reserve(order.size() + 1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
     if (i == 0 || text(order[i]) != text(order[i - 1])) sorted.add(text(order[i]));
   }
   order = std::vector<std::uint32_t>();
   sorted.starts.shrink_to_fit();
-  *this = std::move(sorted);
+  store = std::move(sorted);
 }
+
+}  // namespace
 
 Suggester::Suggester(const WordTree& words, const SpellingWeights& weights)
     : words_(words), weights_(weights) {}
-
-std::string_view Suggester::addedWord(std::size_t index) const {
-  return std::string_view(addedBytes_.data() + addedStarts_[index],
-                          addedStarts_[index + 1] - addedStarts_[index]);
-}
 
 std::size_t Suggester::Index::memoryBytes() const {
   return near.memoryBytes() + keyTrie.memoryBytes() +
          (keyWords.capacity() + soundWords.capacity()) * sizeof(std::uint32_t);
 }
 
-Suggester::Index Suggester::Index::of(Words words) {
+Suggester::Index Suggester::Index::of(WordStore words) {
   Index index;
-  const auto count = static_cast<std::uint32_t>(words.starts.size() - 1);
-  {
-    TrieWords laidOut;
-    laidOut.bytes = words.bytes.data();
-    laidOut.starts = words.starts.data();
-    laidOut.count = count;
-    index.near = NearWords(laidOut);
-    words = Words();
-  }
+  const auto count = static_cast<std::uint32_t>(words.size());
+  index.near = NearWords(words.laidOut());
+  words = WordStore();
   const PrefixTrie& forward = index.near.forward();
 
   // Each word's phonetic key, in the words' byte order, and the distinct keys sorted.
@@ -105,19 +88,12 @@ Suggester::Index Suggester::Index::of(Words words) {
     forward.forEachWord([&keyLength](std::string_view word, std::uint32_t) {
       keyLength += phoneticKey(word).size();
     });
-    std::vector<char> keyBytes;
-    std::vector<std::uint32_t> keyStarts;
-    keyBytes.reserve(keyLength);
-    keyStarts.reserve(count + 1);
-    forward.forEachWord([&](std::string_view word, std::uint32_t) {
-      keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
-      const std::string key = phoneticKey(word);
-      keyBytes.insert(keyBytes.end(), key.begin(), key.end());
-    });
-    keyStarts.push_back(static_cast<std::uint32_t>(keyBytes.size()));
-    const auto key = [&keyBytes, &keyStarts](std::uint32_t i) {
-      return std::string_view(keyBytes.data() + keyStarts[i], keyStarts[i + 1] - keyStarts[i]);
-    };
+    WordStore keyStore;
+    keyStore.bytes.reserve(keyLength);
+    keyStore.starts.reserve(count + 1);
+    forward.forEachWord(
+        [&keyStore](std::string_view word, std::uint32_t) { keyStore.add(phoneticKey(word)); });
+    const auto key = [&keyStore](std::uint32_t i) { return keyStore.at(i); };
     keyOf.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) keyOf[i] = i;
     std::sort(keyOf.begin(), keyOf.end(),
@@ -125,9 +101,7 @@ Suggester::Index Suggester::Index::of(Words words) {
     const auto distinctEnd =
         std::unique(keyOf.begin(), keyOf.end(),
                     [&key](std::uint32_t a, std::uint32_t b) { return key(a) == key(b); });
-    TrieWords keys;
-    keys.bytes = keyBytes.data();
-    keys.starts = keyStarts.data();
+    TrieWords keys = keyStore.laidOut();
     keys.order = keyOf.data();
     keys.count = static_cast<std::size_t>(distinctEnd - keyOf.begin());
     index.keyTrie = PrefixTrie(keys);
@@ -156,14 +130,13 @@ void Suggester::clear() {
   base_ = Index();
   baseWords_ = 0;
   added_ = Index();
-  addedBytes_ = std::vector<char>();
-  addedStarts_ = std::vector<std::uint32_t>{0};
+  addedStore_ = WordStore();
   indexed_ = 0;
 }
 
-Suggester::Index::Words Suggester::allWords() const {
-  Index::Words words;
-  std::size_t bytes = addedBytes_.size(), count = addedCount();
+WordStore Suggester::allWords() const {
+  WordStore words;
+  std::size_t bytes = addedStore_.bytes.size(), count = addedStore_.size();
   words_.forEachWord([&](std::string_view word) {
     bytes += word.size();
     count += !word.empty();
@@ -173,24 +146,22 @@ Suggester::Index::Words Suggester::allWords() const {
   words_.forEachWord([&words](std::string_view word) {
     if (!word.empty()) words.add(word);
   });
-  for (std::size_t i = 0; i < addedCount(); ++i) words.add(addedWord(i));
-  words.sortOnce();
+  for (std::size_t i = 0; i < addedStore_.size(); ++i) words.add(addedStore_.at(i));
+  sortOnce(words);
   return words;
 }
 
-Suggester::Index::Words Suggester::addedWords(std::size_t end) const {
-  Index::Words words;
-  words.bytes.assign(addedBytes_.begin(), addedBytes_.begin() + addedStarts_[end]);
-  words.starts.assign(addedStarts_.begin(), addedStarts_.begin() + end + 1);
-  words.sortOnce();
+WordStore Suggester::addedWords() const {
+  WordStore words = addedStore_;
+  sortOnce(words);
   return words;
 }
 
 void Suggester::build() {
   try {
     cost_ = std::make_unique<SpellingCost>(weights_);
-    Index::Words words = allWords();
-    baseWords_ = words.starts.size() - 1;
+    WordStore words = allWords();
+    baseWords_ = words.size();
     base_ = Index::of(std::move(words));
     built_ = true;
   } catch (...) {
@@ -201,41 +172,39 @@ void Suggester::build() {
 
 void Suggester::add(std::string_view word) {
   if (!built_ || word.empty() || base_.near.contains(word) || added_.near.contains(word)) return;
-  for (std::size_t i = indexed_; i < addedCount(); ++i) {
-    if (addedWord(i) == word) return;
+  for (std::size_t i = indexed_; i < addedStore_.size(); ++i) {
+    if (addedStore_.at(i) == word) return;
   }
   recent_.clear();  // The word may be a better answer than some of them.
-  const std::size_t bytes = addedBytes_.size(), count = addedStarts_.size();
+  addedStore_.add(word);
   try {
-    addedBytes_.insert(addedBytes_.end(), word.begin(), word.end());
-    addedStarts_.push_back(static_cast<std::uint32_t>(addedBytes_.size()));
-    if (addedCount() - indexed_ >= MaxAddedWords) {
-      if (addedCount() * 4 > baseWords_) {
-        Index::Words words = allWords();
-        const std::size_t wordCount = words.starts.size() - 1;
+    const std::size_t added = addedStore_.size();
+    if (added - indexed_ >= MaxAddedWords) {
+      if (added * 4 > baseWords_) {
+        WordStore words = allWords();
+        const std::size_t wordCount = words.size();
         Index base = Index::of(std::move(words));
         base_ = std::move(base);
         baseWords_ = wordCount;
         added_ = Index();
-        addedBytes_ = std::vector<char>();
-        addedStarts_ = std::vector<std::uint32_t>{0};
+        addedStore_ = WordStore();
         indexed_ = 0;
       } else {
-        added_ = Index::of(addedWords(addedCount()));
-        indexed_ = addedCount();
+        added_ = Index::of(addedWords());
+        indexed_ = added;
       }
     }
   } catch (...) {
-    addedStarts_.resize(count);
-    addedBytes_.resize(bytes);
+    addedStore_.starts.pop_back();
+    addedStore_.bytes.resize(addedStore_.starts.back());
     throw;
   }
 }
 
 std::size_t Suggester::memoryBytes() const {
   if (!built_) return 0;
-  return base_.memoryBytes() + added_.memoryBytes() + addedBytes_.capacity() +
-         addedStarts_.capacity() * sizeof(std::uint32_t);
+  return base_.memoryBytes() + added_.memoryBytes() + addedStore_.bytes.capacity() +
+         addedStore_.starts.capacity() * sizeof(std::uint32_t);
 }
 
 std::vector<std::string> Suggester::suggest(std::string_view word, std::size_t limit) {
@@ -370,8 +339,8 @@ std::vector<std::string> Suggester::rank(std::string_view word, std::size_t limi
     }
   }
   // The words added since the index was made, which it lacks.
-  for (std::size_t i = indexed_; i < addedCount(); ++i) {
-    const std::string_view added = addedWord(i);
+  for (std::size_t i = indexed_; i < addedStore_.size(); ++i) {
+    const std::string_view added = addedStore_.at(i);
     const int edits = editsWithin(form, added, PrefixTrie::MaxEdits);
     if (edits <= PrefixTrie::MaxEdits) {
       consider(added, edits, -1);

@@ -103,20 +103,10 @@ class Suggester {
     std::vector<std::uint32_t> keyWords;
     std::vector<std::uint32_t> soundWords;
 
-    // Words to index: word k is bytes[starts[k], starts[k + 1]).
-    struct Words {
-      std::vector<char> bytes;
-      std::vector<std::uint32_t> starts{0};
-
-      void add(std::string_view word);
-      // Puts the words in byte order and drops repeats; takes room for a second copy while
-      // it does. Throws std::bad_alloc.
-      void sortOnce();
-    };
     // An index of `words`, which it lets go of as soon as the tries are made: the tries, the
     // phonetic keys and the words never all take room at once. Throws std::bad_alloc.
-    // REQUIRES: `words` in byte order, no two equal (sortOnce()).
-    static Index of(Words words);
+    // REQUIRES: `words` in byte order, no two equal.
+    static Index of(WordStore words);
     std::size_t memoryBytes() const;
   };
 
@@ -127,20 +117,17 @@ class Suggester {
   // Forgets every word: as before the build.
   void clear();
   // The words of the tree and the added ones, sorted, each once. Throws std::bad_alloc.
-  Index::Words allWords() const;
-  // The added words [indexed_, end), sorted, each once. Throws std::bad_alloc.
-  Index::Words addedWords(std::size_t end) const;
-  std::string_view addedWord(std::size_t index) const;
-  std::size_t addedCount() const { return addedStarts_.size() - 1; }
+  WordStore allWords() const;
+  // The added words, sorted, each once. Throws std::bad_alloc.
+  WordStore addedWords() const;
 
   // Invariants: before `built_`, every container is empty and `cost_` is null. Once built,
   // `base_` indexes the tree's words at the last full build (`baseWords_` of them, never
-  // the empty word), and the added store (`addedBytes_`, `addedStarts_`: word i is
-  // addedBytes_[addedStarts_[i], addedStarts_[i + 1])) the words added since, in the
-  // order they came; `added_` indexes the first `indexed_` of them, and the rest are fewer
-  // than MaxAddedWords. When the added words come to more than a quarter of the base's,
-  // they all go into a new base: the base is made anew only when it has grown by a
-  // quarter, not for each MaxAddedWords words.
+  // the empty word), and `addedStore_` holds the words added since, in the order they
+  // came; `added_` indexes the first `indexed_` of them, and the rest are fewer than
+  // MaxAddedWords. When the added words come to more than a quarter of the base's, they
+  // all go into a new base: the base is made anew only when it has grown by a quarter,
+  // not for each MaxAddedWords words.
   const WordTree& words_;
   SpellingWeights weights_;
   std::unique_ptr<SpellingCost> cost_;  // Made by the build, with its tables.
@@ -148,8 +135,7 @@ class Suggester {
   Index base_;
   std::size_t baseWords_ = 0;
   Index added_;
-  std::vector<char> addedBytes_;
-  std::vector<std::uint32_t> addedStarts_{0};
+  WordStore addedStore_;
   std::size_t indexed_ = 0;
   // Typed words and the limit and answer of the last suggest() for each, since the last
   // add: at most MaxRecent of them.
